@@ -1,7 +1,7 @@
 // "Klaar" at the end of a large visit: four open orders of 200 lines each, in a store of
 // realistic size, finished with the backup, both order files per order and the day log.
 #include "backoffice/FinishOrders.h"
-#include "shell/Selection.h"
+#include "context/Selection.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
 

@@ -5,9 +5,10 @@
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
 
-#include "settings/Settings.h"
-#include "shell/DayLog.h"
-#include "shell/TextFile.h"
+#include "context/DatabaseConnect.h"
+#include "context/Settings.h"
+#include "context/DayLog.h"
+#include "base/TextFile.h"
 #include "store/Schema.h"
 #include "support/TestDatabase.h"
 
@@ -48,7 +49,7 @@ public:
         SaveSettings(TestServerSettings(database_.Name()));
         LoadSettings();
         DMsales = &dm_;
-        if (!dm_.ConnectDatabase()) throw std::runtime_error(dm_.DBsales.LastError());
+        if (!ConnectFromSettings(dm_)) throw std::runtime_error(dm_.DBsales.LastError());
         RunCreationScript();
         CreateDayLogIfMissing();
 

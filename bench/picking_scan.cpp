@@ -1,7 +1,7 @@
 // Picking in a store of realistic size (50,000 articles, 20,000 order lines): one scan of
 // a GS1-128 code with its EAN lookup and stock check, and one recorded pick. For
 // comparison, the EAN lookup written as a plain numeric comparison, which no index serves.
-#include "shell/Selection.h"
+#include "context/Selection.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
 #include "visit/Picking.h"

@@ -1,6 +1,6 @@
 // One shelf-check scan in a store of realistic size (50,000 articles, 20,000 order lines):
 // the EAN lookup, the line written into the return order and both grids reloaded.
-#include "shell/Selection.h"
+#include "context/Selection.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
 #include "visit/CustomerSelection.h"

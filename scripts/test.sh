@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build="$root/build"
 
-scripts/check-core-has-no-qt.sh
+scripts/check-layers.sh
 scripts/build.sh
 
 dbdir="$build/test-mariadb"

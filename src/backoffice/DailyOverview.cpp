@@ -1,11 +1,11 @@
 #include "backoffice/DailyOverview.h"
 
 #include "backoffice/OrderFiles.h"
-#include "settings/Settings.h"
-#include "shell/Clock.h"
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
-#include "shell/TextFile.h"
+#include "context/Settings.h"
+#include "base/Clock.h"
+#include "base/PersonPort.h"
+#include "context/Selection.h"
+#include "base/TextFile.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 

@@ -1,9 +1,9 @@
 #include "backoffice/FinishOrders.h"
 
 #include "backoffice/OrderFiles.h"
-#include "settings/OrderBackup.h"
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
+#include "visit/OrderBackup.h"
+#include "base/PersonPort.h"
+#include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 

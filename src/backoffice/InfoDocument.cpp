@@ -1,6 +1,6 @@
 #include "backoffice/InfoDocument.h"
 
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "backoffice/ListFormats.h"
 
-#include "shell/SplitAtSeparator.h"
+#include "base/SplitAtSeparator.h"
 
 #include <charconv>
 

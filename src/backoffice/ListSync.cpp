@@ -3,11 +3,12 @@
 #include "backoffice/InfoDocument.h"
 #include "backoffice/ListFormats.h"
 #include "backoffice/TableImport.h"
-#include "backoffice/WebClient.h"
-#include "settings/Settings.h"
-#include "shell/DayLog.h"
-#include "shell/PersonPort.h"
-#include "shell/TextFile.h"
+#include "context/GuardedStatements.h"
+#include "net/WebClient.h"
+#include "context/Settings.h"
+#include "context/DayLog.h"
+#include "base/PersonPort.h"
+#include "base/TextFile.h"
 #include "store/SalesDM.h"
 
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ const std::string kMaskedToken = "***";
 // Fetches the address with the web client set up anew; the person sees which list is
 // on its way. True when the whole answer came with status 200.
 bool Fetch(const std::string& address, const std::string& listName) {
-    ConfigureHttpClient();
+    ConfigureHttpClient(Settings.filtoken);
     Person().ShowProgress(listName + " ophalen");
     const HttpAnswer& answer = IdHTTP().Get(address);
     Person().ShowProgress("");
@@ -139,13 +140,13 @@ void DownloadAssortment() {
         WriteFileBytes(AssortmentFilePath(), IdHTTP().LastAnswer().body + '\0');
         return;
     }
-    DMsales->ShowAndLogError("Fout bij ophalen prijslijst van " + ArticleListAddress(kMaskedToken) + StatusText());
+    ShowAndLogError("Fout bij ophalen prijslijst van " + ArticleListAddress(kMaskedToken) + StatusText());
 }
 
 void DownloadDocument(int type) {
     const std::string path = DocumentFilePath(type);
     if (!Fetch(InfoDocumentAddress(type, Settings.filtoken), DocumentListName(type))) {
-        DMsales->ShowAndLogError("Fout bij ophalen XML van " + InfoDocumentAddress(type, kMaskedToken) + StatusText());
+        ShowAndLogError("Fout bij ophalen XML van " + InfoDocumentAddress(type, kMaskedToken) + StatusText());
         return;
     }
     const DocumentData data = ExtractDocumentData(IdHTTP().LastAnswer().body);
@@ -153,7 +154,7 @@ void DownloadDocument(int type) {
         case DocumentData::Outcome::NoDocument:
             return;
         case DocumentData::Outcome::Unterminated:
-            DMsales->ShowAndLogError("Onvolledig XML-document van " + InfoDocumentAddress(type, kMaskedToken));
+            ShowAndLogError("Onvolledig XML-document van " + InfoDocumentAddress(type, kMaskedToken));
             return;
         case DocumentData::Outcome::Complete:
             WriteFileBytes(path, data.text);

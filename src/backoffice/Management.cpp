@@ -1,8 +1,8 @@
 #include "backoffice/Management.h"
 
-#include "shell/DatabaseConnect.h"
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
+#include "context/DatabaseConnect.h"
+#include "base/PersonPort.h"
+#include "context/Selection.h"
 #include "visit/CustomerSelection.h"
 
 void ShowManagement() {

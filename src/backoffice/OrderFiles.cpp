@@ -1,10 +1,10 @@
 #include "backoffice/OrderFiles.h"
 
-#include "settings/Settings.h"
-#include "shell/Clock.h"
-#include "shell/DayLog.h"
-#include "shell/NumberFormat.h"
-#include "shell/TextFile.h"
+#include "context/Settings.h"
+#include "base/Clock.h"
+#include "context/DayLog.h"
+#include "base/NumberFormat.h"
+#include "base/TextFile.h"
 #include "store/SalesDM.h"
 
 #include <vector>

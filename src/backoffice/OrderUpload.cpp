@@ -1,14 +1,14 @@
 #include "backoffice/OrderUpload.h"
 
-#include "backoffice/WebClient.h"
-#include "settings/Settings.h"
-#include "shell/Clock.h"
-#include "shell/DayLog.h"
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
-#include "shell/SplitAtSeparator.h"
-#include "shell/TextFile.h"
-#include "shell/WholeNumber.h"
+#include "net/WebClient.h"
+#include "context/Settings.h"
+#include "base/Clock.h"
+#include "context/DayLog.h"
+#include "base/PersonPort.h"
+#include "context/Selection.h"
+#include "base/SplitAtSeparator.h"
+#include "base/TextFile.h"
+#include "base/WholeNumber.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 
@@ -214,7 +214,7 @@ void CompareProduct(const std::string& sku, long long quantity, const std::vecto
 bool UploadOrderFile(const std::string& nr) {
     const std::string address = "https://" + Settings.Domein + "/site/api/busxml.php";
     const std::string path = BestelFolder() + "/" + nr + kOrderExtension;
-    ConfigureHttpClient();
+    ConfigureHttpClient(Settings.filtoken);
     WebClient& client = IdHTTP();
     client.user = Settings.filuser;
     client.password = Settings.filtoken;

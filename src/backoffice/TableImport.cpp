@@ -1,6 +1,6 @@
 #include "backoffice/TableImport.h"
 
-#include "shell/PersonPort.h"
+#include "base/PersonPort.h"
 #include "store/SalesDM.h"
 
 namespace {

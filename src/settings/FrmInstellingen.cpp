@@ -1,5 +1,6 @@
 #include "settings/FrmInstellingen.h"
 
+#include "settings/LocalDatabase.h"
 #include "settings/SettingsScreen.h"
 #include "store/Schema.h"
 #include "ui/Handlers.h"

@@ -2,7 +2,7 @@
 // highest article and customer numbers, and the creation of the local database.
 #pragma once
 
-#include "settings/Settings.h"
+#include "context/Settings.h"
 
 #include <QDialog>
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsScreen.h"
 
-#include "shell/DatabaseConnect.h"
+#include "base/Version.h"
+#include "context/DatabaseConnect.h"
 #include "store/SalesDM.h"
 
 namespace {

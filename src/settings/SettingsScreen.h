@@ -2,7 +2,7 @@
 // loads the settings itself (LoadSettings), shows them, and hands the edited values back.
 #pragma once
 
-#include "settings/Settings.h"
+#include "context/Settings.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "store/BatchInsert.h"
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 #include <errmsg.h>
 #include <mysqld_error.h>

@@ -1,6 +1,6 @@
 #include "store/Connection.h"
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 #include <errmsg.h>
 

@@ -1,6 +1,6 @@
 #include "store/NamedQuery.h"
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 #include "store/RowList.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "store/RowList.h"
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 #include <algorithm>
 #include <cstdlib>

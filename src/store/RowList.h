@@ -6,7 +6,7 @@
 // throws DatabaseError.
 #pragma once
 
-#include "shell/Clock.h"
+#include "base/Clock.h"
 #include "store/NamedQuery.h"
 #include "store/RowData.h"
 

@@ -1,10 +1,6 @@
 #include "store/SalesDM.h"
 
-#include "settings/Settings.h"
-#include "shell/PersonPort.h"
-#include "shell/Errors.h"
-#include "shell/Selection.h"
-#include "shell/TextFile.h"
+#include "base/Errors.h"
 
 #include <cstdlib>
 
@@ -170,18 +166,12 @@ void TDMsales::WireCascades() {
     wire(cdsDBsBestelitems, [this] { CloseBestelSN(); }, [this] { OpenBestelSN(); });
     wire(cdsDBsDestroy, [this] { CloseDestroyIt(); }, [this] { OpenDestroyIt(); });
     wire(cdsDBsCat, [this] { CloseSubcat(); }, [this] { OpenSubcat(); });
-    wire(cdsDBsSubcat, [this] { CloseAPNinfo(); }, [this] { FilterAPNinfo(); });
+    wire(cdsDBsSubcat, [this] { CloseAPNinfo(); }, [this] { FilterAPNinfo(backorderCustomer_); });
 }
 
-bool TDMsales::ConnectDatabase() {
+bool TDMsales::ConnectDatabase(const ConnectionParams& params) {
     DBsales.Disconnect();
-    return DBsales.Connect({Settings.SQLDB_Host, Settings.SQLDB_DBnaam, Settings.SQLDB_User,
-                            Settings.SQLDB_Password});
-}
-
-bool TDMsales::ConnectServerOnly() {
-    DBsales.Disconnect();
-    return DBsales.Connect({Settings.SQLDB_Host, "", Settings.SQLDB_User, Settings.SQLDB_Password});
+    return DBsales.Connect(params);
 }
 
 int TDMsales::ReadQueryMax() {
@@ -205,21 +195,6 @@ void TDMsales::ResetQueryTrans() {
     DBsQueryTrans.Close();
     DBsQueryTrans.Clear();
     DBsQueryTrans.ClearParams();
-}
-
-bool TDMsales::ExecQueryTransGuarded() {
-    try {
-        DBsQueryTrans.ExecSQL();
-        return true;
-    } catch (const DatabaseError&) {
-        ShowAndLogError("Probleem met " + DBsQueryTrans.Text());
-        return false;
-    }
-}
-
-void TDMsales::ShowAndLogError(const std::string& message) {
-    Person().Inform(message);
-    AppendFileBytes("log.txt", message + kLineEnd);
 }
 
 void TDMsales::CloseAllQueries() {
@@ -292,14 +267,21 @@ void TDMsales::ReopenAPNinfo() {
     OpenAPNinfo();
 }
 
-void TDMsales::FilterAPNinfo() {
+void TDMsales::LeaveOutBackorderOf(int customer) {
+    backorderCustomer_ = customer;
+    const std::string customerLine = " and klantnummer=" + std::to_string(customer) + "))";
+    DBsCat.SetLine(5, customerLine);
+    DBsSubcat.SetLine(6, customerLine);
+}
+
+void TDMsales::FilterAPNinfo(int customer) {
     if (cdsDBsSubcat.IsEmpty()) return;
     CloseAPNinfo();
     DBsAPNinfo.ClearParams();
     DBsAPNinfo.SetLine(7, "where cat=:cat and subcat=:subcat"
                           " and APN not in (select apn from bestelregels where bestelnummer in"
                           " (select bestelnummer from bestelling where levorderref='backorder' and status=0"
-                          " and klantnummer=" + std::to_string(SelectedCustomer) + "))"
+                          " and klantnummer=" + std::to_string(customer) + "))"
                           " and (tag is null or tag<>'ob')");
     DBsAPNinfo.SetParam("cat", cdsDBsCat.AsValue("cat"));
     DBsAPNinfo.SetParam("subcat", cdsDBsSubcat.AsValue("subcat"));

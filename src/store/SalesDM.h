@@ -43,20 +43,14 @@ public:
     RowList cdsDBsAPNinfo;
     RowList cdsDBsBestellijst;
 
-    // (Re)connects with the values in Settings. Failure is reported by the result only.
-    bool ConnectDatabase();
-    // Connects to the server named in Settings without selecting a database.
-    bool ConnectServerOnly();
+    // (Re)connects with these values (an empty database: the server only). Failure is
+    // reported by the result only, the server's text in DBsales.LastError().
+    bool ConnectDatabase(const ConnectionParams& params);
 
     // Runs DBsQueryMax and reads its field max (null reads as 0); closes it also on failure.
     int ReadQueryMax();
     void ResetQueryMax();
     void ResetQueryTrans();
-    // Runs DBsQueryTrans; a failure is shown and logged as "Probleem met " + its text and
-    // the caller goes on. Returns false when the statement failed.
-    bool ExecQueryTransGuarded();
-    // Shows the message, then appends it as one line to "log.txt" in the working folder.
-    void ShowAndLogError(const std::string& message);
     // Closes every query of the connection; the lists keep their rows.
     void CloseAllQueries();
 
@@ -81,9 +75,12 @@ public:
     void OpenAPNinfo();
     void CloseAPNinfo();
     void ReopenAPNinfo();
+    // The category, subcategory and article lists leave out the articles already on this
+    // customer's open backorder order (sets the customer lines of DBsCat and DBsSubcat).
+    void LeaveOutBackorderOf(int customer);
     // The article list of the current category and subcategory, without "ob" articles and
-    // without those already on the selected customer's open backorder order.
-    void FilterAPNinfo();
+    // without those already on the customer's open backorder order.
+    void FilterAPNinfo(int customer);
 
     // Opens a list whose query has no operation of its own: the query, then the copy.
     static void OpenList(RowList& list);
@@ -92,6 +89,8 @@ public:
 
 private:
     void WireCascades();
+
+    int backorderCustomer_ = -1;
 };
 
 // The process-wide data module, created first at start-up (tests create their own).

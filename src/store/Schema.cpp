@@ -1,8 +1,6 @@
 #include "store/Schema.h"
 
-#include "settings/Settings.h"
-#include "shell/Errors.h"
-#include "shell/PersonPort.h"
+#include "base/Errors.h"
 #include "store/SalesDM.h"
 
 const std::vector<std::string> MemoCreateTabels = {
@@ -126,24 +124,6 @@ void AddLookupIndexes() {
         db.Execute("create index " + QuoteIdentifier(index.name) + " on " + QuoteIdentifier(index.table) + " (" +
                    columns + ")");
     }
-}
-
-void CreateLocalDatabase(const std::string& databaseName) {
-    TDMsales& dm = *DMsales;
-    std::string keptName = Settings.SQLDB_DBnaam;
-    // The database may not exist yet: create it on a connection that selects none.
-    dm.ConnectServerOnly();
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add("CREATE DATABASE IF NOT EXISTS " + QuoteIdentifier(databaseName));
-    dm.DBsQueryTrans.ExecSQL();
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add("USE " + QuoteIdentifier(databaseName));
-    dm.DBsQueryTrans.ExecSQL();
-
-    Settings.SQLDB_DBnaam = keptName;
-    dm.ConnectDatabase();
-    RunCreationScript();
-    Person().Inform("klaar");
 }
 
 void RunCreationScript() {

@@ -10,11 +10,6 @@ extern const std::vector<std::string> MemoCreateTabels;
 // `name` with every back-quote doubled, in back-quotes.
 std::string QuoteIdentifier(const std::string& name);
 
-// Creates the database named databaseName (connected to the server without selecting a
-// database), then, connected as Settings says, runs the creation script and adds the
-// lookup indexes; shows "klaar". A failing statement ends it with the error.
-void CreateLocalDatabase(const std::string& databaseName);
-
 // Runs the creation script through DBsQueryTrans on the current connection, then adds
 // the lookup indexes.
 void RunCreationScript();

@@ -1,6 +1,6 @@
 #include "ui/Handlers.h"
 
-#include "shell/PersonPort.h"
+#include "base/PersonPort.h"
 
 #include <QAbstractSpinBox>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // web request waits, a small progress window, the desktop's browser and modal screens.
 #pragma once
 
-#include "shell/PersonPort.h"
+#include "base/PersonPort.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Which dialog shows which screen, so that the core's Person().ShowModal(screen) opens it.
 #pragma once
 
-#include "shell/PersonPort.h"
+#include "base/PersonPort.h"
 
 class QDialog;
 

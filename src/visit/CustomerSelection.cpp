@@ -1,8 +1,8 @@
 #include "visit/CustomerSelection.h"
 
-#include "shell/DayLog.h"
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
+#include "context/DayLog.h"
+#include "base/PersonPort.h"
+#include "context/Selection.h"
 #include "store/SalesDM.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "visit/FrmKlantlijst.h"
 
-#include "shell/Selection.h"
+#include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"

@@ -1,9 +1,9 @@
 #include "visit/OrderOverview.h"
 
-#include "settings/OrderBackup.h"
-#include "shell/DayLog.h"
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
+#include "visit/OrderBackup.h"
+#include "context/DayLog.h"
+#include "base/PersonPort.h"
+#include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 

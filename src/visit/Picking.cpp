@@ -1,7 +1,8 @@
 #include "visit/Picking.h"
 
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
+#include "base/PersonPort.h"
+#include "context/GuardedStatements.h"
+#include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 #include "visit/OrderLines.h"
@@ -172,18 +173,18 @@ void TPicking::RecordPick() {
     dm.DBsQueryTrans.Add(quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
                                                 : std::string("delete from bestelregels "));
     dm.DBsQueryTrans.Add(" where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine);
-    dm.ExecQueryTransGuarded();
+    ExecQueryTransGuarded(dm);
 
     dm.ResetQueryTrans();
     dm.DBsQueryTrans.Add("insert into bestelregels values(" + PickedOrderNumber + "," + pickedLine + "," +
                          ApnText(*apn) + "," + std::to_string(quantity) + ")");
-    dm.ExecQueryTransGuarded();
+    ExecQueryTransGuarded(dm);
 
     dm.ResetQueryTrans();
     dm.DBsQueryTrans.Add("insert into bestelserienrs values(" + PickedOrderNumber + "," + pickedLine + "," +
                          ApnText(*apn) + ",:serienummer)");
     dm.DBsQueryTrans.SetParam("serienummer", SqlValue::Str(scanText));
-    dm.ExecQueryTransGuarded();
+    ExecQueryTransGuarded(dm);
 
     dm.ReopenDestroyIt();
     dm.ReopenBestelitems();
@@ -222,7 +223,7 @@ void TPicking::PutBackOnToPickList(const std::string& apn, int difference) {
         dm.DBsQueryTrans.Add("insert into bestelregels values(" + ToPickOrderNumber + "," + std::to_string(line) +
                              "," + apn + "," + std::to_string(difference) + ")");
     }
-    dm.ExecQueryTransGuarded();
+    ExecQueryTransGuarded(dm);
 }
 
 void TPicking::PageControlVerzamelgridsChange(PickingTab shown) {

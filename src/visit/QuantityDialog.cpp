@@ -1,6 +1,7 @@
 #include "visit/QuantityDialog.h"
 
-#include "shell/PersonPort.h"
+#include "base/PersonPort.h"
+#include "context/GuardedStatements.h"
 #include "store/SalesDM.h"
 
 TQuantityDialog QuantityDialog;
@@ -18,17 +19,17 @@ void TQuantityDialog::ApplyNewQuantity() {
     if (quantity != 0) {
         dm.DBsQueryTrans.Add("update bestelregels set aantal=" + std::to_string(quantity));
         dm.DBsQueryTrans.Add(target);
-        dm.ExecQueryTransGuarded();
+        ExecQueryTransGuarded(dm);
         return;
     }
     // Batch codes go before their line; a failed batch-code delete does not stop the line delete.
     dm.DBsQueryTrans.Add("delete from bestelserienrs");
     dm.DBsQueryTrans.Add(target);
-    dm.ExecQueryTransGuarded();
+    ExecQueryTransGuarded(dm);
     dm.ResetQueryTrans();
     dm.DBsQueryTrans.Add("delete from bestelregels");
     dm.DBsQueryTrans.Add(target);
-    dm.ExecQueryTransGuarded();
+    ExecQueryTransGuarded(dm);
 }
 
 void TQuantityDialog::Confirm() {

@@ -1,7 +1,7 @@
 #include "visit/Replenishment.h"
 
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
+#include "base/PersonPort.h"
+#include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 #include "visit/OrderLines.h"
@@ -10,11 +10,9 @@
 void TReplenishment::FormShow() {
     TDMsales& dm = *DMsales;
     title = "ZIVOSales // Aanvullen - " + SelectedCustomerText;
-    const std::string customerLine = " and klantnummer=" + std::to_string(SelectedCustomer) + "))";
     dm.CloseCat();
     dm.CloseSubcat();
-    dm.DBsCat.SetLine(5, customerLine);
-    dm.DBsSubcat.SetLine(6, customerLine);
+    dm.LeaveOutBackorderOf(SelectedCustomer);
     dm.OpenCat();
     dm.OpenSubcat();
     LocateVisitOrder("backorder");

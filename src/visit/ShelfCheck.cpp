@@ -1,7 +1,8 @@
 #include "visit/ShelfCheck.h"
 
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
+#include "base/PersonPort.h"
+#include "context/GuardedStatements.h"
+#include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 #include "visit/OrderLines.h"
@@ -80,7 +81,7 @@ void TShelfCheck::AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists
         dm.DBsQueryTrans.Add("insert into bestelregels values(" + order + "," + std::to_string(line) + "," +
                              std::to_string(apn) + "," + amount + ")");
     }
-    dm.ExecQueryTransGuarded();
+    ExecQueryTransGuarded(dm);
 }
 
 void TShelfCheck::EditQuantity(ShelfSide side) {

@@ -1,7 +1,7 @@
 #include "backoffice/DailyOverview.h"
 
 #include "VisitFixture.h"
-#include "shell/Selection.h"
+#include "context/Selection.h"
 
 #include <gtest/gtest.h>
 

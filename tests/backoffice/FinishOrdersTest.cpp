@@ -1,8 +1,8 @@
 #include "backoffice/FinishOrders.h"
 
 #include "VisitFixture.h"
-#include "shell/PersonPort.h"
-#include "shell/Selection.h"
+#include "base/PersonPort.h"
+#include "context/Selection.h"
 
 #include <gtest/gtest.h>
 

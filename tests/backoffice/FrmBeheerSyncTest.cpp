@@ -1,7 +1,7 @@
 // The management screen's two synchronisation buttons against the web shop peer.
 #include "backoffice/FrmBeheer.h"
 
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
 

@@ -1,6 +1,7 @@
 #include "backoffice/FrmBeheer.h"
 
-#include "shell/Selection.h"
+#include "context/Selection.h"
+#include "settings/LocalDatabase.h"
 #include "store/Schema.h"
 #include "support/PrivateServer.h"
 #include "support/TestDatabase.h"

@@ -2,7 +2,7 @@
 
 #include "VisitFixture.h"
 #include "backoffice/DailyOverview.h"
-#include "shell/Selection.h"
+#include "context/Selection.h"
 #include "support/FormChecks.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
 
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
 
-#include "settings/Settings.h"
-#include "shell/Clock.h"
-#include "shell/DayLog.h"
-#include "shell/Selection.h"
-#include "shell/TextFile.h"
+#include "context/Settings.h"
+#include "base/Clock.h"
+#include "context/DayLog.h"
+#include "context/Selection.h"
+#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
 

@@ -3,10 +3,10 @@
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
 
-#include "shell/Clock.h"
-#include "shell/DayLog.h"
-#include "shell/Selection.h"
-#include "shell/TextFile.h"
+#include "base/Clock.h"
+#include "context/DayLog.h"
+#include "context/Selection.h"
+#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

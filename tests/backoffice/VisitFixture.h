@@ -2,9 +2,9 @@
 // settings that the order files print, customers, articles and helpers to add orders.
 #pragma once
 
-#include "settings/Settings.h"
-#include "shell/Clock.h"
-#include "shell/TextFile.h"
+#include "context/Settings.h"
+#include "base/Clock.h"
+#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 
 #include <string>

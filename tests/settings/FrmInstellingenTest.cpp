@@ -1,6 +1,7 @@
 #include "settings/FrmInstellingen.h"
 
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
+#include "base/Version.h"
 #include "support/TestDatabase.h"
 #include "ui/SpinEdit.h"
 

@@ -2,7 +2,7 @@
 // back to single rows, a lost connection undoes the whole unit.
 #include "store/BatchInsert.h"
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

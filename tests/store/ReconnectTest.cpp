@@ -1,6 +1,6 @@
 // A server restart while the application runs: the next operation connects again.
 // The test restarts a private server of its own, so that parallel tests keep theirs.
-#include "shell/Errors.h"
+#include "base/Errors.h"
 #include "store/Connection.h"
 #include "support/PrivateServer.h"
 

@@ -1,7 +1,8 @@
 #include "store/Schema.h"
 
-#include "shell/Errors.h"
-#include "shell/Selection.h"
+#include "base/Errors.h"
+#include "context/Selection.h"
+#include "settings/LocalDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
-#include "shell/Errors.h"
-#include "shell/Selection.h"
-#include "shell/TextFile.h"
+#include "base/Errors.h"
+#include "context/DatabaseConnect.h"
+#include "context/GuardedStatements.h"
+#include "context/Selection.h"
+#include "base/TextFile.h"
 #include "store/SalesDM.h"
 #include "support/TestDatabase.h"
 
@@ -122,10 +124,8 @@ TEST_F(DataModuleTest, CategoriesCascadeIntoSubcategoriesAndArticles) {
     AddArticle(2, "Dranken", "Cola", "ob");
     AddArticle(3, "Dranken", "Water");
     AddArticle(4, "Snoep", "Drop");
-    SelectedCustomer = 12;
     dm.CloseCat();
-    dm.DBsCat.SetLine(5, " and klantnummer=12))");
-    dm.DBsSubcat.SetLine(6, " and klantnummer=12))");
+    dm.LeaveOutBackorderOf(12);
     dm.OpenCat();
     EXPECT_EQ(dm.cdsDBsSubcat.AsString("subcat"), "Cola");
     EXPECT_EQ(Apns(dm.cdsDBsAPNinfo, "APN"), std::vector<int>{1});
@@ -150,10 +150,8 @@ TEST_F(DataModuleTest, ArticleFilterLeavesOutObAndTheSelectedCustomersBackorder)
     AddLine(3, 1, 4, 1);
 
     auto articlesFor = [&](int customer) {
-        SelectedCustomer = customer;
         dm.CloseCat();
-        dm.DBsCat.SetLine(5, " and klantnummer=" + std::to_string(customer) + "))");
-        dm.DBsSubcat.SetLine(6, " and klantnummer=" + std::to_string(customer) + "))");
+        dm.LeaveOutBackorderOf(customer);
         dm.OpenCat();
         return Apns(dm.cdsDBsAPNinfo, "APN");
     };
@@ -178,7 +176,7 @@ TEST_F(DataModuleTest, StatementRunnerTextAndGuardedFailure) {
     dm.DBsQueryTrans.Add("update bestelregels set aantal=5");
     dm.DBsQueryTrans.Add(" where bestelnummer= and linenummer=1");
     EXPECT_EQ(dm.DBsQueryTrans.Text(), "update bestelregels set aantal=5\r\n where bestelnummer= and linenummer=1\r\n");
-    EXPECT_FALSE(dm.ExecQueryTransGuarded());
+    EXPECT_FALSE(ExecQueryTransGuarded(dm));
     const std::string message =
         "Probleem met update bestelregels set aantal=5\r\n where bestelnummer= and linenummer=1\r\n";
     EXPECT_EQ(person.events, std::vector<std::string>{"inform: " + message});
@@ -209,18 +207,18 @@ TEST_F(ConnectionTest, WrongPasswordFailsAndTheRightOneConnects) {
     database.Admin().Execute("grant all on `" + database.Name() + "`.* to 'zivo_pw'@'localhost'");
     Settings.SQLDB_User = "zivo_pw";
     Settings.SQLDB_Password = "fout";
-    EXPECT_FALSE(dm.ConnectDatabase());
+    EXPECT_FALSE(ConnectFromSettings(dm));
     EXPECT_FALSE(dm.DBsales.Connected());
     EXPECT_NE(dm.DBsales.LastError().find("Access denied"), std::string::npos) << dm.DBsales.LastError();
     Settings.SQLDB_Password = "geheim";
-    EXPECT_TRUE(dm.ConnectDatabase());
+    EXPECT_TRUE(ConnectFromSettings(dm));
     dm.OpenBestel();
     EXPECT_TRUE(dm.cdsDBsBestel.Active());
 }
 
 TEST_F(ConnectionTest, UnreachableServerGivesFalseAndEveryLaterUseRaisesItsMessage) {
     Settings.SQLDB_Host = "/nonexistent/mysqld.sock";
-    EXPECT_FALSE(dm.ConnectDatabase());
+    EXPECT_FALSE(ConnectFromSettings(dm));
     try {
         dm.OpenBestel();
         FAIL() << "opening should fail";
@@ -235,10 +233,10 @@ TEST_F(ConnectionTest, UnreachableServerGivesFalseAndEveryLaterUseRaisesItsMessa
 
 TEST_F(ConnectionTest, HostAcceptsHostPortAndSocketForms) {
     Settings.SQLDB_Host = "127.0.0.1:1";  // nothing listens on port 1
-    EXPECT_FALSE(dm.ConnectDatabase());
+    EXPECT_FALSE(ConnectFromSettings(dm));
     EXPECT_NE(dm.DBsales.LastError().find("127.0.0.1"), std::string::npos) << dm.DBsales.LastError();
     Settings.SQLDB_Host = TestServerSocket();
-    EXPECT_TRUE(dm.ConnectDatabase());
+    EXPECT_TRUE(ConnectFromSettings(dm));
 }
 
 TEST_F(ConnectionTest, ValuesWithQuotesAndWildcardsTravelAsTheyAre) {

@@ -1,5 +1,6 @@
 #include "support/BenchData.h"
 
+#include "context/DatabaseConnect.h"
 #include "store/Schema.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ BenchDatabase::BenchDatabase(const BenchSizes& sizes) : dm_(std::make_unique<TDM
     DMsales = dm_.get();
     SaveSettings(TestServerSettings(database_.Name()));
     LoadSettings();
-    if (!dm_->ConnectDatabase()) throw std::runtime_error(dm_->DBsales.LastError());
+    if (!ConnectFromSettings(*dm_)) throw std::runtime_error(dm_->DBsales.LastError());
     RunCreationScript();
     if (!direct_.Connect({TestServerSocket(), database_.Name(), "root", ""}))
         throw std::runtime_error(direct_.LastError());

@@ -3,7 +3,7 @@
 // order; questions take their answers from a queue (an empty queue fails the test).
 #pragma once
 
-#include "shell/PersonPort.h"
+#include "base/PersonPort.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "support/GoldenFiles.h"
 
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
 
 #include <gtest/gtest.h>
 

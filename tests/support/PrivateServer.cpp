@@ -1,6 +1,6 @@
 #include "support/PrivateServer.h"
 
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,9 +1,10 @@
 #include "support/TestDatabase.h"
 
-#include "shell/Clock.h"
-#include "shell/DayLog.h"
-#include "shell/Selection.h"
-#include "shell/TextFile.h"
+#include "base/Clock.h"
+#include "context/DatabaseConnect.h"
+#include "context/DayLog.h"
+#include "context/Selection.h"
+#include "base/TextFile.h"
 #include "store/Schema.h"
 
 #include <unistd.h>
@@ -77,7 +78,7 @@ void StoreTest::SetUp() {
     DMsales = &dm;
     SaveSettings(TestServerSettings(database.Name()));
     LoadSettings();
-    ASSERT_TRUE(dm.ConnectDatabase()) << dm.DBsales.LastError();
+    ASSERT_TRUE(ConnectFromSettings(dm)) << dm.DBsales.LastError();
     RunCreationScript();
     ASSERT_TRUE(direct.Connect({TestServerSocket(), database.Name(), "root", ""})) << direct.LastError();
     CreateDayLogIfMissing();

@@ -3,7 +3,7 @@
 // test made by the creation script, a connected data module and a fake person.
 #pragma once
 
-#include "settings/Settings.h"
+#include "context/Settings.h"
 #include "store/Connection.h"
 #include "store/SalesDM.h"
 #include "support/FakePerson.h"

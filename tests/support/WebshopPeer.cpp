@@ -1,7 +1,7 @@
 #include "support/WebshopPeer.h"
 
-#include "backoffice/WebClient.h"
-#include "settings/Settings.h"
+#include "net/WebClient.h"
+#include "context/Settings.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "visit/CustomerSelection.h"
 
-#include "shell/Clock.h"
-#include "shell/Selection.h"
+#include "base/Clock.h"
+#include "context/Selection.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "visit/FrmAanvullen.h"
 
-#include "shell/Selection.h"
+#include "context/Selection.h"
 #include "ui/SpinEdit.h"
 #include "visit/FormTest.h"
 #include "visit/QuantityDialog.h"

@@ -1,7 +1,7 @@
 #include "visit/FrmBesteloverzicht.h"
 
-#include "shell/Clock.h"
-#include "shell/Selection.h"
+#include "base/Clock.h"
+#include "context/Selection.h"
 #include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 #include "visit/OrderOverview.h"

@@ -1,6 +1,6 @@
 #include "visit/FrmKlantlijst.h"
 
-#include "shell/Selection.h"
+#include "context/Selection.h"
 #include "support/TestDatabase.h"
 #include "support/FormChecks.h"
 

@@ -1,8 +1,8 @@
 #include "visit/OrderOverview.h"
 
-#include "shell/Clock.h"
-#include "shell/Selection.h"
-#include "shell/TextFile.h"
+#include "base/Clock.h"
+#include "context/Selection.h"
+#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

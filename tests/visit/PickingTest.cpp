@@ -1,6 +1,6 @@
 #include "visit/Picking.h"
 
-#include "shell/Selection.h"
+#include "context/Selection.h"
 #include "visit/QuantityDialog.h"
 #include "visit/VisitTest.h"
 

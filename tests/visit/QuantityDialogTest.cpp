@@ -1,6 +1,6 @@
 #include "visit/QuantityDialog.h"
 
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

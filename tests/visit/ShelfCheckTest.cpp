@@ -1,7 +1,7 @@
 #include "visit/ShelfCheck.h"
 
-#include "shell/Selection.h"
-#include "shell/TextFile.h"
+#include "context/Selection.h"
+#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 #include "visit/CustomerSelection.h"
 #include "visit/QuantityDialog.h"

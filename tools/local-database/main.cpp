@@ -1,7 +1,8 @@
 // Creates the local database named in the settings file of the given executable (its path
 // with ".ini"), with the six tables, exactly as the settings screen's "Maak lokale database"
 // does. Usage: zivo-local-database /path/to/ZIVOSales
-#include "settings/Settings.h"
+#include "context/Settings.h"
+#include "settings/LocalDatabase.h"
 #include "store/SalesDM.h"
 #include "store/Schema.h"
 

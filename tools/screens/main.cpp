@@ -6,9 +6,10 @@
 // The socket defaults to $ZIVO_TEST_MYSQL_SOCKET; for example
 //   scripts/mariadb-private.sh start build/test-mariadb
 //   build/tools/screens/screens shots build/test-mariadb/mysqld.sock
-#include "settings/Settings.h"
-#include "shell/FrmScreens.h"
-#include "shell/PersonPort.h"
+#include "context/Settings.h"
+#include "app/FrmScreens.h"
+#include "base/PersonPort.h"
+#include "context/DatabaseConnect.h"
 #include "visit/CustomerSelection.h"
 #include "store/SalesDM.h"
 #include "store/Schema.h"
@@ -79,7 +80,7 @@ void PrepareDatabase(const std::string& socket) {
     values.SQLDB_User = "root";
     SaveSettings(values);
     LoadSettings();
-    if (!DMsales->ConnectDatabase()) throw std::runtime_error(DMsales->DBsales.LastError());
+    if (!ConnectFromSettings(*DMsales)) throw std::runtime_error(DMsales->DBsales.LastError());
     RunCreationScript();
     for (const char* statement : kRows) DMsales->DBsales.Execute(statement);
 }

@@ -1,0 +1,25 @@
+#include "app/FrmScreens.h"
+
+#include "backoffice/FrmBeheer.h"
+#include "backoffice/FrmOverzichtZIVOSales.h"
+#include "settings/FrmInstellingen.h"
+#include "visit/FrmAanvullen.h"
+#include "visit/FrmBesteloverzicht.h"
+#include "visit/FrmKlantlijst.h"
+#include "visit/FrmNewAantal.h"
+#include "visit/FrmSchapcontrole.h"
+#include "visit/FrmVerzamelen.h"
+
+std::unique_ptr<TFormZIVOSales> CreateScreens() {
+    auto mainMenu = std::make_unique<TFormZIVOSales>();
+    new TFormSchapcontrole(mainMenu.get());
+    new TFormKlantlijst(mainMenu.get());
+    new TFormBeheer(mainMenu.get());
+    new TFormAanvullen(mainMenu.get());
+    new TFormNewAantal(mainMenu.get());
+    new TFormVerzamelen(mainMenu.get());
+    new TFormInstellingen(mainMenu.get());
+    new TFormBesteloverzicht(mainMenu.get());
+    new TFormOverzichtZIVOSales(mainMenu.get());
+    return mainMenu;
+}

@@ -1,0 +1,56 @@
+#include "app/FrmZIVOSales.h"
+
+#include "app/MainMenu.h"
+#include "context/Selection.h"
+#include "ui/Handlers.h"
+#include "ui/TouchStyle.h"
+
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+TFormZIVOSales::TFormZIVOSales(QWidget* parent) : QWidget(parent) {
+    setObjectName("FormZIVOSales");
+    setFixedSize(984, 662);
+    setFont(TouchFont(35));
+    QWidget* panel = MakePanel(this, "PanelZIVOSales");
+    ButtonBeheer = MakeButton(panel, "ButtonBeheer", "Beheer", 80, 56, 250, 250);
+    ButtonSchap = MakeButton(panel, "ButtonSchap", "Schapcontrole", 432, 56, 250, 250);
+    ButtonAanvullijst = MakeButton(panel, "ButtonAanvullijst", "Aanvullen", 80, 336, 250, 250);
+    ButtonPick = MakeButton(panel, "ButtonPick", "Verzamelen", 432, 336, 250, 250);
+
+    connect(ButtonBeheer, &QPushButton::clicked, this, [this] { ButtonBeheerClick(); });
+    connect(ButtonSchap, &QPushButton::clicked, this, [this] { ButtonSchapClick(); });
+    connect(ButtonAanvullijst, &QPushButton::clicked, this, [this] { ButtonAanvullijstClick(); });
+    connect(ButtonPick, &QPushButton::clicked, this, [this] { ButtonPickClick(); });
+    connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
+    Redraw();
+}
+
+void TFormZIVOSales::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (startedUp_ || event->spontaneous()) return;
+    startedUp_ = true;
+    move(screen()->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TFormZIVOSales::FormShow() { RunHandler(StartMainMenu); }
+
+void TFormZIVOSales::ButtonBeheerClick() {
+    RunHandler([] { OpenFromMainMenu(Screen::Beheer); });
+}
+
+void TFormZIVOSales::ButtonSchapClick() {
+    RunHandler([] { OpenFromMainMenu(Screen::Schapcontrole); });
+}
+
+void TFormZIVOSales::ButtonAanvullijstClick() {
+    RunHandler([] { OpenFromMainMenu(Screen::Aanvullen); });
+}
+
+void TFormZIVOSales::ButtonPickClick() {
+    RunHandler([] { OpenFromMainMenu(Screen::Verzamelen); });
+}
+
+void TFormZIVOSales::Redraw() { setWindowTitle(Q(WindowTitles.mainMenu)); }

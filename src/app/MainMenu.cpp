@@ -1,0 +1,28 @@
+#include "app/MainMenu.h"
+
+#include "context/Settings.h"
+#include "context/DatabaseConnect.h"
+#include "context/DayLog.h"
+#include "context/Selection.h"
+#include "visit/CustomerSelection.h"
+
+void StartMainMenu() {
+    LoadSettings();
+    const bool connected = ConnectDatabaseOrTell();
+    CreateDayLogIfMissing();
+    WindowTitles.mainMenu = "ZIVO // Sales - geen klant geselecteerd";
+    if (connected) ResumeOpenCustomer();
+    else ClearCustomerSelection();
+}
+
+void OpenFromMainMenu(Screen screen) {
+    if (Settings.persnr == -1) {
+        Person().Inform("Er is geen geldig personeelsnummer geregistreerd");
+        return;
+    }
+    if (screen != Screen::Beheer && SelectedCustomer == -1) {
+        Person().Inform("Selecteer eerst bij beheer de juiste klant");
+        return;
+    }
+    Person().ShowModal(screen);
+}

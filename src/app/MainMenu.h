@@ -1,0 +1,15 @@
+// The main menu's logic: the start-up sequence that runs when the main window is first
+// shown, and the guards in front of the four screens its buttons open.
+#pragma once
+
+#include "base/PersonPort.h"
+
+// Loads the settings, connects (telling the person when that fails), creates today's day
+// log when missing, says that no customer is selected and resumes the customer of an
+// order left open. Without a connection there is nothing to resume: the selection is
+// only cleared, so that the connection message stays the one message of the start.
+void StartMainMenu();
+
+// Opens the screen modally unless a guard refuses: no valid personnel number (-1) for
+// every screen, then no selected customer for every screen but the management screen.
+void OpenFromMainMenu(Screen screen);

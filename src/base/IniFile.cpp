@@ -1,0 +1,139 @@
+#include "base/IniFile.h"
+
+#include "base/TextFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <climits>
+#include <strings.h>
+
+namespace {
+std::string Trim(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// The section name of a "[name]" line, or nothing for any other line.
+std::optional<std::string> SectionOf(const std::string& line) {
+    std::string trimmed = Trim(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
+    return Trim(trimmed.substr(1, trimmed.size() - 2));
+}
+
+std::optional<std::string> KeyOf(const std::string& line) {
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    return Trim(line.substr(0, equals));
+}
+
+bool IsQuoted(const std::string& text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+// As the classic profile functions do, one pair of surrounding double quotes is taken off.
+std::string Unquote(const std::string& text) {
+    return IsQuoted(text) ? text.substr(1, text.size() - 2) : text;
+}
+
+// Quotes a value that reading would otherwise change: outer blanks or outer quotes.
+std::string Quote(const std::string& value) {
+    bool outerBlank = !value.empty() && (Trim(value).size() != value.size());
+    return (outerBlank || IsQuoted(value)) ? "\"" + value + "\"" : value;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+}  // namespace
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    if (!FileExists(path_)) return;
+    try {
+        lines_ = SplitLines(ReadFileBytes(path_));
+    } catch (const std::exception&) {
+        lines_.clear();
+    }
+}
+
+IniFile::KeyLine IniFile::Find(const std::string& section, const std::string& key) const {
+    bool inSection = false;
+    KeyLine found{lines_.size(), std::nullopt};
+    bool sectionSeen = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (auto name = SectionOf(lines_[i])) {
+            if (inSection) return found;  // only the first matching section counts
+            inSection = SameName(*name, section);
+            if (inSection) {
+                sectionSeen = true;
+                found.sectionEnd = i + 1;
+            }
+            continue;
+        }
+        if (!inSection) continue;
+        if (!Trim(lines_[i]).empty()) found.sectionEnd = i + 1;
+        auto lineKey = KeyOf(lines_[i]);
+        if (!found.keyLine && lineKey && SameName(*lineKey, key)) found.keyLine = i;
+    }
+    if (!sectionSeen) found.sectionEnd = lines_.size();
+    return found;
+}
+
+std::optional<std::string> IniFile::Read(const std::string& section, const std::string& key) const {
+    KeyLine found = Find(section, key);
+    if (!found.keyLine) return std::nullopt;
+    const std::string& line = lines_[*found.keyLine];
+    return Unquote(Trim(line.substr(line.find('=') + 1)));
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+    return Read(section, key).value_or(fallback);
+}
+
+int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
+    auto text = Read(section, key);
+    if (!text || text->empty()) return fallback;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text->c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return fallback;
+    return static_cast<int>(value);
+}
+
+void IniFile::Write(const std::string& section, const std::string& key, const std::string& value) {
+    std::string line = key + "=" + Quote(value);
+    bool sectionExists = false;
+    for (const auto& existing : lines_) {
+        auto name = SectionOf(existing);
+        if (name && SameName(*name, section)) sectionExists = true;
+    }
+    if (!sectionExists) {
+        lines_.push_back("[" + section + "]");
+        lines_.push_back(line);
+        return;
+    }
+    KeyLine found = Find(section, key);
+    if (found.keyLine) {
+        lines_[*found.keyLine] = line;
+    } else {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(found.sectionEnd), line);
+    }
+}
+
+void IniFile::Save() const { WriteFileBytes(path_, JoinLines(lines_), /*ownerOnly=*/true); }

@@ -1,0 +1,77 @@
+#include "context/Settings.h"
+
+#include "base/Base64.h"
+#include "base/IniFile.h"
+#include "base/Clock.h"
+#include "base/TextFile.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+TSettings Settings;
+
+namespace {
+std::string executablePathOverride;
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    // The folder with its separator, then exactly that one character dropped: "/" gives "".
+    std::string withSeparator = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    return withSeparator.substr(0, withSeparator.size() - 1);
+}
+}  // namespace
+
+std::string ExecutablePath() {
+    if (!executablePathOverride.empty()) return executablePathOverride;
+    char buffer[PATH_MAX];
+    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return "ZIVOSales";
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+void OverrideExecutablePath(const std::string& path) { executablePathOverride = path; }
+
+std::string SettingsFilePath() {
+    std::string path = ExecutablePath();
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
+    return path + ".ini";
+}
+
+void LoadSettings() {
+    IniFile file(SettingsFilePath());
+    TSettings loaded;
+    loaded.ChainID = file.ReadString("Main", "ChainID", "AAA");
+    loaded.filiaalnummer = file.ReadInteger("Main", "filiaalnummer", 0);
+    loaded.persnr = file.ReadInteger("Main", "persnr", 0);
+    loaded.filuser = file.ReadString("Main", "filuser", "");
+    loaded.filtoken = file.ReadString("Main", "filtoken", "");
+    loaded.Domein = file.ReadString("Main", "Domein", "");
+    loaded.SQLDB_DBnaam = Base64Decode(file.ReadString("LocalSQL", "SQLDB_DBnaam", ""));
+    loaded.SQLDB_Host = Base64Decode(file.ReadString("LocalSQL", "SQLDB_Host", ""));
+    loaded.SQLDB_User = Base64Decode(file.ReadString("LocalSQL", "SQLDB_User", ""));
+    loaded.SQLDB_Password = Base64Decode(file.ReadString("LocalSQL", "SQLDB_Password", ""));
+    loaded.ExeFolder = FolderOf(ExecutablePath());
+    Settings = loaded;
+
+    // A folder that cannot be made is not reported: the later writes into it fail on their own.
+    ForceDirectories(Settings.ExeFolder.empty() ? "/" : Settings.ExeFolder);
+    ForceDirectories(Settings.ExeFolder + "/bestel/" + FormatYmd(LocalNow()));
+}
+
+void SaveSettings(const TSettings& values) {
+    IniFile file(SettingsFilePath());
+    file.Write("Main", "ChainID", values.ChainID);
+    file.Write("Main", "filiaalnummer", std::to_string(values.filiaalnummer));
+    file.Write("Main", "persnr", std::to_string(values.persnr));
+    file.Write("Main", "filuser", values.filuser);
+    file.Write("Main", "filtoken", values.filtoken);
+    file.Write("Main", "Domein", values.Domein);
+    file.Write("LocalSQL", "SQLDB_DBnaam", Base64Encode(values.SQLDB_DBnaam));
+    file.Write("LocalSQL", "SQLDB_Host", Base64Encode(values.SQLDB_Host));
+    file.Write("LocalSQL", "SQLDB_User", Base64Encode(values.SQLDB_User));
+    file.Write("LocalSQL", "SQLDB_Password", Base64Encode(values.SQLDB_Password));
+    file.Save();
+}

@@ -1,0 +1,213 @@
+#include "net/WebClient.h"
+
+#include "base/PersonPort.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+constexpr long kMaxRedirects = 15;
+// How often the windows are repainted while a request waits.
+constexpr int kPaintIntervalMs = 50;
+
+// libcurl reads SSLKEYLOGFILE when it starts and would then write the TLS secrets, and
+// with them the token, to that file: the environment must not weaken the connection.
+void StartLibcurlOnce() {
+    static const bool started = [] {
+        ::unsetenv("SSLKEYLOGFILE");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl will not start");
+        return true;
+    }();
+    (void)started;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+size_t AppendBody(char* data, size_t size, size_t count, void* answer) {
+    static_cast<HttpAnswer*>(answer)->body.append(data, size * count);
+    return size * count;
+}
+
+// Every answer (a followed redirect too) starts with its status line; the last one counts.
+size_t ReadHeaderLine(char* data, size_t size, size_t count, void* answer) {
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        auto& target = *static_cast<HttpAnswer*>(answer);
+        target.statusLine = line;
+        target.body.clear();
+    }
+    return size * count;
+}
+
+int KeepPaintedWhileWaiting(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    try {
+        Person().KeepPainted();
+        return 0;
+    } catch (...) {
+        return 1;  // ends the request as a failure
+    }
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+    if (what.empty()) return;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+HeaderList RequestHeaders(const std::string* body, const std::string& contentType) {
+    // An empty "Expect:" keeps libcurl from waiting for "100 Continue" before a body.
+    curl_slist* list = curl_slist_append(nullptr, "Expect:");
+    if (body && !contentType.empty()) list = curl_slist_append(list, ("Content-Type: " + contentType).c_str());
+    return HeaderList(list);
+}
+
+}  // namespace
+
+struct WebClient::Handles {
+    std::unique_ptr<CURLM, MultiDeleter> multi;
+    std::unique_ptr<CURL, EasyDeleter> easy;
+};
+
+WebClient::WebClient() : handles_(std::make_unique<Handles>()), readTimeout_(kReadTimeout) {
+    StartLibcurlOnce();
+    handles_->multi.reset(curl_multi_init());
+    handles_->easy.reset(curl_easy_init());
+    if (!handles_->multi || !handles_->easy) throw std::runtime_error("libcurl cannot make a web client");
+}
+
+WebClient::~WebClient() = default;
+
+void WebClient::Disconnect() {
+    // The connections live in the multi handle's cache.
+    std::unique_ptr<CURLM, MultiDeleter> fresh(curl_multi_init());
+    if (!fresh) throw std::runtime_error("libcurl cannot make a web client");
+    handles_->multi = std::move(fresh);
+}
+
+void WebClient::TrustOnlyCaFile(const std::string& caFile) { caFile_ = caFile; }
+
+void WebClient::SetReadTimeout(std::chrono::seconds timeout) { readTimeout_ = timeout; }
+
+const HttpAnswer& WebClient::Get(const std::string& address) { return Perform(address, nullptr); }
+
+const HttpAnswer& WebClient::Post(const std::string& address, const std::string& body) {
+    return Perform(address, &body);
+}
+
+const HttpAnswer& WebClient::Perform(const std::string& address, const std::string* body) {
+    CURL* easy = handles_->easy.get();
+    CURLM* multi = handles_->multi.get();
+    // Back to libcurl's defaults; the open connection and TLS session stay.
+    curl_easy_reset(easy);
+    answer_ = HttpAnswer();
+    char errorText[CURL_ERROR_SIZE] = "";
+    HeaderList headers = RequestHeaders(body, contentType);
+
+    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile_.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
+    // Only the settings file configures the client: no proxy from the environment.
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // A moved order interface gets the order itself, not an empty GET.
+    curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(readTimeout_.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(readTimeout_.count()));
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+    if (body) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->data());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer_);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &answer_);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, KeepPaintedWhileWaiting);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+
+    // A short poll interval, so that the progress callback repaints the windows often.
+    CURLcode result = CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+        int running = 1;
+        while (running > 0 && curl_multi_perform(multi, &running) == CURLM_OK) {
+            if (running > 0) curl_multi_poll(multi, nullptr, 0, kPaintIntervalMs, nullptr);
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
+        curl_multi_remove_handle(multi, easy);
+    }
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    answer_.status = status > 0 ? status : -1;
+    answer_.failed = result != CURLE_OK || answer_.status >= 400;
+    if (result != CURLE_OK) {
+        answer_.error = errorText[0] ? errorText : curl_easy_strerror(result);
+        ReplaceAll(answer_.error, address, MaskedAddress(address));
+    }
+    return answer_;
+}
+
+WebClient& IdHTTP() {
+    static WebClient client;
+    return client;
+}
+
+void ConfigureHttpClient(const std::string& webToken) {
+    WebClient& client = IdHTTP();
+    client.contentType = "text/html";
+    client.user = "25";
+    client.password = webToken;
+}
+
+std::string MaskedAddress(const std::string& address) {
+    size_t query = address.find('?');
+    if (query == std::string::npos) return address;
+    std::string masked = address.substr(0, query + 1);
+    size_t start = query + 1;
+    while (start <= address.size()) {
+        size_t end = address.find('&', start);
+        if (end == std::string::npos) end = address.size();
+        std::string pair = address.substr(start, end - start);
+        std::string key = pair.substr(0, pair.find('='));
+        if (pair.find('=') != std::string::npos && (key == "token" || key == "password")) pair = key + "=***";
+        masked += pair;
+        if (end < address.size()) masked += '&';
+        start = end + 1;
+    }
+    return masked;
+}

@@ -1,0 +1,150 @@
+#include "app/FrmZIVOSales.h"
+
+#include "app/FrmScreens.h"
+
+#include "base/Clock.h"
+#include "context/DayLog.h"
+#include "context/Selection.h"
+#include "base/TextFile.h"
+#include "support/TestDatabase.h"
+#include "ui/ScreenRegistry.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string Shown(Screen screen) { return "show: " + std::to_string(static_cast<int>(screen)); }
+}  // namespace
+
+class MainMenuTest : public StoreTest {
+protected:
+    // Writes the settings file that the start-up reads.
+    void SaveWith(int persnr, const std::string& host) {
+        TSettings values = TestServerSettings(database.Name());
+        values.persnr = persnr;
+        values.SQLDB_Host = host;
+        SaveSettings(values);
+    }
+    void Click(const char* name) { form.findChild<QPushButton*>(name)->click(); }
+    std::string Title() const { return form.windowTitle().toStdString(); }
+
+    TFormZIVOSales form;
+};
+
+TEST_F(MainMenuTest, LayoutAsBuilt) {
+    EXPECT_EQ(Title(), "ZIVO // Sales");
+    EXPECT_EQ(form.size(), QSize(984, 662));
+    EXPECT_EQ(form.font().pixelSize(), 35);
+    EXPECT_EQ(form.findChild<QWidget*>("PanelZIVOSales")->geometry(), QRect(0, 0, 984, 662));
+    struct Control {
+        const char* name;
+        const char* caption;
+        QRect place;
+    };
+    for (const Control& c : {Control{"ButtonBeheer", "Beheer", {80, 56, 250, 250}},
+                             Control{"ButtonSchap", "Schapcontrole", {432, 56, 250, 250}},
+                             Control{"ButtonAanvullijst", "Aanvullen", {80, 336, 250, 250}},
+                             Control{"ButtonPick", "Verzamelen", {432, 336, 250, 250}}}) {
+        auto* button = form.findChild<QPushButton*>(c.name);
+        ASSERT_NE(button, nullptr) << c.name;
+        EXPECT_EQ(button->text().toStdString(), c.caption);
+        EXPECT_EQ(button->geometry(), c.place) << c.name;
+    }
+}
+
+TEST_F(MainMenuTest, GuardsComeBeforeTheScreens) {
+    const std::string noPersnr = "inform: Er is geen geldig personeelsnummer geregistreerd";
+    const std::string noCustomer = "inform: Selecteer eerst bij beheer de juiste klant";
+    struct Case {
+        int persnr;
+        int customer;
+        const char* button;
+        std::string expected;
+    };
+    for (const Case& c : {Case{-1, -1, "ButtonBeheer", noPersnr},
+                          Case{-1, 12, "ButtonSchap", noPersnr},
+                          Case{-1, 12, "ButtonAanvullijst", noPersnr},
+                          Case{-1, -1, "ButtonPick", noPersnr},
+                          Case{0, -1, "ButtonBeheer", Shown(Screen::Beheer)},
+                          Case{0, -1, "ButtonSchap", noCustomer},
+                          Case{0, -1, "ButtonAanvullijst", noCustomer},
+                          Case{-2, -1, "ButtonPick", noCustomer},
+                          Case{0, 12, "ButtonSchap", Shown(Screen::Schapcontrole)},
+                          Case{0, 0, "ButtonAanvullijst", Shown(Screen::Aanvullen)},
+                          Case{7, 12, "ButtonPick", Shown(Screen::Verzamelen)}}) {
+        Settings.persnr = c.persnr;
+        SelectedCustomer = c.customer;
+        person.events.clear();
+        Click(c.button);
+        EXPECT_EQ(person.events, std::vector<std::string>{c.expected})
+            << c.button << " persnr " << c.persnr << " customer " << c.customer;
+    }
+}
+
+TEST_F(MainMenuTest, StartUpReadsThePersonnelNumberFromTheSettingsFile) {
+    SaveWith(-1, TestServerSocket());
+    form.show();
+    Click("ButtonBeheer");
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: Er is geen geldig personeelsnummer geregistreerd"});
+}
+
+TEST_F(MainMenuTest, StartUpCreatesTodaysDayLogOnceAndKeepsAnExistingOne) {
+    SetFixedClock(LocalTime{2024, 1, 31, 14, 5});
+    struct Case {
+        bool existing;
+        std::string content;
+    };
+    for (const Case& c : {Case{false, ""}, Case{true, "20240131 09:00 eerder\r\n"}}) {
+        ForceDirectories(folder.File("bestel/20240131"));
+        const std::string log = folder.File("bestel/20240131/LogVandaag.txt");
+        std::remove(log.c_str());
+        if (c.existing) WriteFileBytes(log, c.content);
+        TFormZIVOSales menu;
+        menu.show();
+        ASSERT_TRUE(FileExists(log));
+        EXPECT_EQ(ReadFileBytes(log), c.content);
+        EXPECT_EQ(menu.windowTitle().toStdString(), "ZIVO // Sales - geen klant geselecteerd");
+    }
+    EXPECT_EQ(person.events, std::vector<std::string>{});
+}
+
+TEST_F(MainMenuTest, StartUpResumesTheCustomerOfAnOpenOrderAndTheCaptionFollows) {
+    Exec("insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
+         "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
+    Exec("insert into bestelling values(1,12,now(),0,null,'destroy',null)");
+    form.show();
+    EXPECT_EQ(SelectedCustomer, 12);
+    EXPECT_EQ(Title(), "ZIVO // Sales - 12, Jansen, Dorpsstraat 1, Utrecht");
+}
+
+TEST_F(MainMenuTest, AnUnreachableDatabaseIsToldOnceAndTheMenuStillWorks) {
+    SaveWith(0, folder.File("no-server.sock"));
+    form.show();
+    EXPECT_EQ(person.events,
+              std::vector<std::string>{"inform: Connectie met de lokale MySQLdatabase kon niet worden gemaakt."});
+    EXPECT_EQ(Title(), "ZIVO // Sales - geen klant geselecteerd");
+    EXPECT_TRUE(FileExists(DayLogPath()));
+
+    person.events.clear();
+    Click("ButtonBeheer");
+    Click("ButtonSchap");
+    EXPECT_EQ(person.events, (std::vector<std::string>{Shown(Screen::Beheer),
+                                                       "inform: Selecteer eerst bij beheer de juiste klant"}));
+}
+
+TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsName) {
+    std::unique_ptr<TFormZIVOSales> mainMenu = CreateScreens();
+    const Screen screens[] = {Screen::Schapcontrole, Screen::Klantlijst,      Screen::Beheer,
+                              Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
+                              Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales};
+    for (Screen screen : screens) {
+        QDialog* dialog = ScreenFor(screen);
+        ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);
+        EXPECT_EQ(dialog->parent(), mainMenu.get()) << dialog->objectName().toStdString();
+    }
+    EXPECT_EQ(mainMenu->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), std::size(screens));
+}

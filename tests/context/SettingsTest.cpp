@@ -1,0 +1,99 @@
+#include "base/IniFile.h"
+#include "context/Settings.h"
+#include "base/Clock.h"
+#include "base/TextFile.h"
+#include "support/TestDatabase.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProcessState();
+        SetFixedClock(LocalTime{2024, 1, 31, 14, 5, 0});
+    }
+    void TearDown() override { ResetProcessState(); }
+    void WriteSettingsFile(const std::string& text) { WriteFileBytes(folder.File("ZIVOSales.ini"), text); }
+    ScratchFolder folder;
+};
+
+TEST_F(SettingsTest, NoFileGivesDefaultsAndStillMakesTheDayFolder) {
+    LoadSettings();
+    EXPECT_EQ(Settings.ChainID, "AAA");
+    EXPECT_EQ(Settings.filiaalnummer, 0);
+    EXPECT_EQ(Settings.persnr, 0);
+    EXPECT_EQ(Settings.filtoken, "");
+    EXPECT_EQ(Settings.SQLDB_Password, "");
+    EXPECT_EQ(Settings.ExeFolder, folder.Path());
+    struct stat st {};
+    EXPECT_EQ(::stat(folder.File("bestel/20240131").c_str(), &st), 0);
+}
+
+TEST_F(SettingsTest, SaveThenLoadReturnsEveryFieldUnchanged) {
+    TSettings values;
+    values.ChainID = "";
+    values.filiaalnummer = 12;
+    values.persnr = -1;
+    values.filuser = "  twee  blanks ";
+    values.filtoken = "a=b==c";
+    values.Domein = "\"quoted\"";
+    values.SQLDB_DBnaam = "caf\xE9 \xFF";
+    values.SQLDB_Host = "/tmp/x.sock";
+    values.SQLDB_User = "";
+    values.SQLDB_Password = "p=w d\r\n\x01";
+    SaveSettings(values);
+    LoadSettings();
+    EXPECT_EQ(Settings.ChainID, values.ChainID);
+    EXPECT_EQ(Settings.filiaalnummer, 12);
+    EXPECT_EQ(Settings.persnr, -1);
+    EXPECT_EQ(Settings.filuser, values.filuser);
+    EXPECT_EQ(Settings.filtoken, values.filtoken);
+    EXPECT_EQ(Settings.Domein, values.Domein);
+    EXPECT_EQ(Settings.SQLDB_DBnaam, values.SQLDB_DBnaam);
+    EXPECT_EQ(Settings.SQLDB_Host, values.SQLDB_Host);
+    EXPECT_EQ(Settings.SQLDB_User, "");
+    EXPECT_EQ(Settings.SQLDB_Password, values.SQLDB_Password);
+
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.File("ZIVOSales.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SettingsTest, WritingKeepsOtherSectionsKeysAndLines) {
+    WriteSettingsFile("; comment\r\n[Other]\r\nx=1\r\n\r\n[main]\r\nPERSNR=5\r\nextra=keep\r\n");
+    TSettings values;
+    values.persnr = 7;
+    SaveSettings(values);
+    std::string text = ReadFileBytes(folder.File("ZIVOSales.ini"));
+    EXPECT_EQ(text.find("; comment\r\n[Other]\r\nx=1\r\n"), 0u) << text;
+    EXPECT_NE(text.find("persnr=7\r\nextra=keep\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("PERSNR=5"), std::string::npos);
+    EXPECT_NE(text.find("[LocalSQL]\r\nSQLDB_DBnaam=\r\n"), std::string::npos) << text;
+}
+
+TEST_F(SettingsTest, BadInputGivesTheDefaults) {
+    WriteSettingsFile("[Main]\nno equals sign\npersnr=12abc\nfiliaalnummer=99999999999\n"
+                      "ChainID=ZZ\nChainID=YY\n\xFF\xFE=\x01\n[LocalSQL]\nSQLDB_Host=bG9jYWxob3N0==\n");
+    LoadSettings();
+    EXPECT_EQ(Settings.persnr, 0);
+    EXPECT_EQ(Settings.filiaalnummer, 0);
+    EXPECT_EQ(Settings.ChainID, "ZZ");
+    EXPECT_EQ(Settings.SQLDB_Host, "localhost");
+}
+
+TEST_F(SettingsTest, NamesMatchWithoutRegardToCase) {
+    WriteSettingsFile("[MAIN]\r\nfilUSER=piet\r\n[localsql]\r\nsqldb_user=cGlldA\r\n");
+    LoadSettings();
+    EXPECT_EQ(Settings.filuser, "piet");
+    EXPECT_EQ(Settings.SQLDB_User, "piet");
+}
+
+TEST(SettingsFolder, ExecutableAtTheRootGetsAnEmptyExeFolder) {
+    OverrideExecutablePath("/ZIVOSales");
+    EXPECT_EQ(SettingsFilePath(), "/ZIVOSales.ini");
+    OverrideExecutablePath("/opt/zivo/ZIVOSales.bin");
+    EXPECT_EQ(SettingsFilePath(), "/opt/zivo/ZIVOSales.ini");
+    OverrideExecutablePath("");
+}

@@ -1,0 +1,161 @@
+#include "net/WebClient.h"
+
+#include "context/Settings.h"
+#include "base/TextFile.h"
+#include "support/TestDatabase.h"
+#include "support/WebshopPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using webshopsim::Credentials;
+using webshopsim::Endpoint;
+using webshopsim::Redirect;
+
+namespace {
+const std::string kOrder =
+    "<Order>\r\n<Orderref>Levering 05-03-2024 (medewerker 7)</Orderref>\r\n"
+    "<username>325</username><password>geheim42</password>\r\n<afhalenfiliaal>12</afhalenfiliaal>\r\n"
+    "<Line>\r\n<ProdCode>4711</ProdCode>\r\n<Aantal>3</Aantal>\r\n</Line>\r\n</Order>\r\n";
+
+class WebClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProcessState();
+        peer.UseInSettings();
+    }
+    void TearDown() override { ResetProcessState(); }
+
+    std::string Address(const std::string& endpoint) { return "https://" + peer.Domain() + "/site/api/" + endpoint; }
+    // The upload's request: the order with its content type and the web user.
+    const HttpAnswer& PostOrder() {
+        ConfigureHttpClient(Settings.filtoken);
+        IdHTTP().user = Settings.filuser;
+        IdHTTP().contentType = "text/xml;charset=iso-8859-1";
+        return IdHTTP().Post(Address("busxml.php"), kOrder);
+    }
+
+    ScratchFolder folder;
+    FakePerson person;
+    WebshopPeer peer{folder.Path()};
+};
+}  // namespace
+
+TEST_F(WebClientTest, PostsTheOrderThenAFreshGetCarriesNothingOver) {
+    const HttpAnswer& posted = PostOrder();
+    EXPECT_FALSE(posted.failed);
+    EXPECT_EQ(posted.status, 200);
+    EXPECT_EQ(posted.statusLine, "HTTP/1.1 200 OK");
+    ASSERT_EQ(peer.sim.Orders().size(), 1u);
+    const auto order = peer.sim.Orders()[0];
+    EXPECT_EQ(order.body, kOrder);
+    EXPECT_EQ(order.auth, (Credentials{"bus07", "geheim42"}));
+    EXPECT_EQ(order.status, 200) << order.refusal;
+    EXPECT_EQ(posted.body, order.answer);
+
+    std::ofstream(peer.DataFolder() + "/assortiment.csv", std::ios::binary) << "APN;merk\r\n4711;Zivo\r\n";
+    ConfigureHttpClient(Settings.filtoken);
+    const HttpAnswer& got = IdHTTP().Get(Address("csvget.php?username=bus07&token=geheim42"));
+    EXPECT_FALSE(got.failed);
+    EXPECT_EQ(got.body, "APN;merk\r\n4711;Zivo\r\n");
+    const auto request = peer.sim.Requests().back();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.auth, (Credentials{"25", "geheim42"}));
+}
+
+TEST_F(WebClientTest, StatusDecidesFailureAndTheStatusLineIsKept) {
+    struct Case {
+        int status;
+        bool failed;
+        std::string statusLine;
+    };
+    for (const Case& c : {Case{202, false, "HTTP/1.1 202 Accepted"}, Case{500, true, "HTTP/1.1 500 Internal Server Error"},
+                          Case{404, true, "HTTP/1.1 404 Not Found"}}) {
+        peer.sim.SetOrderStatus(c.status);
+        const HttpAnswer& answer = PostOrder();
+        EXPECT_EQ(answer.failed, c.failed) << c.status;
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.statusLine, c.statusLine);
+        EXPECT_EQ(answer.error, "");
+    }
+}
+
+TEST_F(WebClientTest, RedirectsKeepTheOrderOnHttpsAndTheAuthenticationOnTheHost) {
+    struct Case {
+        std::string targetBase;
+        bool failed;
+        long status;
+        std::optional<Credentials> authAtTarget;
+    };
+    const std::string port = std::to_string(peer.sim.Port());
+    const Case cases[] = {
+        {"https://127.0.0.1:" + port, false, 200, Credentials{"bus07", "geheim42"}},
+        {"https://localhost:" + port, true, 401, std::nullopt},  // another host name
+        {"http://127.0.0.1:" + port, true, 302, std::nullopt},   // never leaves https
+    };
+    for (const Case& c : cases) {
+        peer.sim.SetRedirect(Redirect{302, c.targetBase});
+        const size_t before = peer.sim.Requests().size();
+        const HttpAnswer& answer = PostOrder();
+        EXPECT_EQ(answer.failed, c.failed) << c.targetBase;
+        EXPECT_EQ(answer.status, c.status) << c.targetBase;
+        const auto requests = peer.sim.Requests();
+        if (c.status == 302) {
+            EXPECT_EQ(requests.size(), before + 1) << c.targetBase;
+            EXPECT_NE(answer.error, "");
+        } else {
+            ASSERT_EQ(requests.size(), before + 2) << c.targetBase;
+            EXPECT_EQ(requests.back().method, "POST");
+            EXPECT_EQ(requests.back().path, "/moved/site/api/busxml.php");
+            EXPECT_EQ(requests.back().auth, c.authAtTarget) << c.targetBase;
+        }
+    }
+}
+
+TEST_F(WebClientTest, AServerOfAnUntrustedAuthorityIsRefusedBeforeAnythingIsSent) {
+    WebshopPeer untrusted(folder.Path() + "/untrusted", PeerCertificate::UntrustedCa);
+    ConfigureHttpClient(Settings.filtoken);
+    const HttpAnswer& answer = IdHTTP().Post("https://" + untrusted.Domain() + "/site/api/busxml.php", kOrder);
+    EXPECT_TRUE(answer.failed);
+    EXPECT_EQ(answer.status, -1);
+    EXPECT_NE(answer.error.find("certificate"), std::string::npos) << answer.error;
+    EXPECT_EQ(untrusted.sim.RequestCount(Endpoint::Order), 0);
+}
+
+TEST(MaskedAddressTest, HidesTheTokenAndPasswordValuesOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://h/site/api/csvget.php?username=bus07&token=geheim42",
+         "https://h/site/api/csvget.php?username=bus07&token=***"},
+        {"https://h/site/api/retrieveinfo.php?username=u&token=t&type=7&truncate=false",
+         "https://h/site/api/retrieveinfo.php?username=u&token=***&type=7&truncate=false"},
+        {"https://h/site/api/orderinfo.php?username=bus&password=geheim42&output=html",
+         "https://h/site/api/orderinfo.php?username=bus&password=***&output=html"},
+        {"https://h/site/api/busxml.php", "https://h/site/api/busxml.php"},
+        {"https://h/x?tokens=a&token=", "https://h/x?tokens=a&token=***"},
+    };
+    for (const auto& [address, masked] : cases) EXPECT_EQ(MaskedAddress(address), masked);
+}
+
+// Each test runs in a process of its own, so the client starts here, after the
+// environment was set.
+TEST(WebClientEnvironmentTest, NeitherAKeyLogNorAProxyFromTheEnvironmentIsUsed) {
+    ResetProcessState();
+    ScratchFolder folder;
+    const std::string keyLog = folder.File("tls-keys.log");
+    ::setenv("SSLKEYLOGFILE", keyLog.c_str(), 1);
+    ::setenv("https_proxy", "http://127.0.0.1:9", 1);
+    ::unsetenv("no_proxy");
+    ::unsetenv("NO_PROXY");
+    {
+        WebshopPeer peer(folder.Path());
+        peer.UseInSettings();
+        ConfigureHttpClient(Settings.filtoken);
+        const HttpAnswer& answer =
+            IdHTTP().Get("https://" + peer.Domain() + "/site/api/orderinfo.php?username=bus&password=geheim42&output=html");
+        EXPECT_FALSE(answer.failed) << answer.error;
+    }
+    EXPECT_FALSE(FileExists(keyLog));
+    ::unsetenv("https_proxy");
+    ResetProcessState();
+}
