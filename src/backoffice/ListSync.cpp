@@ -37,6 +37,7 @@ bool Fetch(const std::string& address, const std::string& listName) {
     Person().ShowProgress(listName + " ophalen");
     const HttpAnswer& answer = IdHTTP().Get(address);
     Person().ShowProgress("");
+    if (!answer.limitNote.empty()) AppendDayLog(answer.limitNote);
     return !answer.failed && answer.status == 200;
 }
 

@@ -5,6 +5,7 @@
 #include "context/DayLog.h"
 #include "base/NumberFormat.h"
 #include "base/TextFile.h"
+#include "base/XmlText.h"
 #include "store/SalesDM.h"
 
 #include <vector>
@@ -23,6 +24,12 @@ std::string CustomerLine(const std::string& klantnummer) {
                        customer.AsString("plaats");
     TDMsales::CloseList(dm.cdsDBsKlant);
     return line;
+}
+
+// One element of the XML order file; the value is escaped, so that a token or batch code
+// holding "&" or "<" reads back as it is stored.
+std::string Element(const std::string& tag, const std::string& value) {
+    return "<" + tag + ">" + XmlEscaped(value) + "</" + tag + ">";
 }
 }  // namespace
 
@@ -60,9 +67,9 @@ void WriteOrderFiles() {
     std::vector<std::string> record{CustomerLine(customer), "medewerker " + employee + " naar filiaal " + kind.pickupBranch,
                                     kind.text + " " + orderDate};
     std::vector<std::string> xml{"<Order>",
-                                 "<Orderref>" + kind.text + " " + orderDate + " (medewerker " + employee + ")</Orderref>",
-                                 "<username>" + customer + "</username><password>" + Settings.filtoken + "</password>",
-                                 "<afhalenfiliaal>" + kind.pickupBranch + "</afhalenfiliaal>"};
+                                 Element("Orderref", kind.text + " " + orderDate + " (medewerker " + employee + ")"),
+                                 Element("username", customer) + Element("password", Settings.filtoken),
+                                 Element("afhalenfiliaal", kind.pickupBranch)};
     for (lines.First(); !lines.Eof(); lines.Next()) {
         const long long stored = lines.AsInteger("aantal");
         if (stored == 0) continue;
@@ -70,9 +77,9 @@ void WriteOrderFiles() {
         const bool hasBatchCode = !batchCodes.IsNull("serienummer");
         const std::string batchCode = batchCodes.AsString("serienummer");
         xml.push_back("<Line>");
-        xml.push_back("<ProdCode>" + lines.AsString("apn") + "</ProdCode>");
-        xml.push_back("<Aantal>" + std::to_string(quantity) + "</Aantal>");
-        if (hasBatchCode) xml.push_back("<Serienummer>" + batchCode + "</Serienummer>");
+        xml.push_back(Element("ProdCode", lines.AsString("apn")));
+        xml.push_back(Element("Aantal", std::to_string(quantity)));
+        if (hasBatchCode) xml.push_back(Element("Serienummer", batchCode));
         xml.push_back("</Line>");
         record.push_back(ZeroPadded(quantity, 4) + "  " + ZeroPadded(lines.AsInteger("apn"), 4) + "  " + batchCode +
                          "  " + lines.AsString("omschr"));

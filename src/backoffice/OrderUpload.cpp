@@ -1,5 +1,7 @@
 #include "backoffice/OrderUpload.h"
 
+#include "backoffice/UploadAnswer.h"
+
 #include "net/WebClient.h"
 #include "context/Settings.h"
 #include "base/Clock.h"
@@ -148,11 +150,6 @@ void ReportFirstOrderNotUploaded() {
 
 std::string AnswerFileName(const std::string& nr) { return nr + "response.xml"; }
 
-// The text between the first opening marker and the closing marker after it.
-std::string Between(std::string_view line, const std::string& open, const std::string& close) {
-    return SplitAtSeparator(SplitAtSeparator(std::string(line), open).tail, close).head;
-}
-
 struct OrderLine {
     std::string apn;
     int aantal = 0;
@@ -221,6 +218,7 @@ bool UploadOrderFile(const std::string& nr) {
     const std::string body = ReadFileBytes(path);
     client.contentType = "text/xml;charset=iso-8859-1";
     const HttpAnswer& answer = client.Post(address, body);
+    if (!answer.limitNote.empty()) AppendDayLog(answer.limitNote);
     if (answer.failed) {
         AppendDayLog("HTTP-post-error bij uploaden " + path);
         return false;
@@ -242,19 +240,11 @@ void CheckUploadResponse(const std::string& nr) {
         return;
     }
     const std::vector<OrderLine> lines = CurrentOrderLines();
-    const std::string answerText = ReadFileBytes(answer.path);
-    const std::vector<std::string_view> answerLines = TextLines(answerText);
     std::vector<std::string> messages;
     std::set<std::string> seen;
-    for (size_t at = 0; at < answerLines.size(); ++at) {
-        if (answerLines[at].find("<sku>") == std::string::npos) continue;
-        std::string sku = Between(answerLines[at], "sku>", "</sku");
-        sku.erase(0, sku.find_first_not_of('0'));
-        // The quantity stands three lines below; the lines in between are passed over.
-        at += 3;
-        const std::string quantity = at < answerLines.size() ? Between(answerLines[at], "quantity>", "</quantity") : "";
-        CompareProduct(sku, std::llabs(WholeNumber(quantity).value_or(0)), lines, messages);
-        seen.insert(sku);
+    for (const AnswerProduct& product : ReadAnswerProducts(ReadFileBytes(answer.path))) {
+        CompareProduct(product.sku, product.quantity, lines, messages);
+        seen.insert(product.sku);
     }
     for (const OrderLine& line : lines) {
         if (seen.contains(line.apn)) continue;

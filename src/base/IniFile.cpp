@@ -47,13 +47,13 @@ std::string Quote(const std::string& value) {
     return (outerBlank || IsQuoted(value)) ? "\"" + value + "\"" : value;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        std::string line(text.substr(start, end - start));
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
         start = end + 1;
@@ -70,6 +70,8 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         lines_.clear();
     }
 }
+
+IniFile::IniFile(std::string path, std::string_view text) : path_(std::move(path)), lines_(SplitLines(text)) {}
 
 IniFile::KeyLine IniFile::Find(const std::string& section, const std::string& key) const {
     bool inSection = false;
@@ -136,4 +138,6 @@ void IniFile::Write(const std::string& section, const std::string& key, const st
     }
 }
 
-void IniFile::Save() const { WriteFileBytes(path_, JoinLines(lines_), /*ownerOnly=*/true); }
+std::string IniFile::Text() const { return JoinLines(lines_); }
+
+void IniFile::Save() const { WriteFileBytes(path_, Text(), /*ownerOnly=*/true); }

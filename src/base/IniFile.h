@@ -5,12 +5,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IniFile {
 public:
     // Reads the file; a missing or unreadable file reads as empty.
     explicit IniFile(std::string path);
+    // Takes the text as the file's content, as if read from path.
+    IniFile(std::string path, std::string_view text);
 
     // The value of the first matching key in the first matching section.
     std::optional<std::string> Read(const std::string& section, const std::string& key) const;
@@ -23,6 +26,8 @@ public:
     // or adds the section at the end of the file.
     void Write(const std::string& section, const std::string& key, const std::string& value);
 
+    // The lines as Save writes them, each ended by CR LF.
+    std::string Text() const;
     // Writes the lines back, CR LF ended, readable and writable by the owner only.
     void Save() const;
 

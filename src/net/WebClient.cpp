@@ -36,9 +36,22 @@ struct HeaderListDeleter {
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
-size_t AppendBody(char* data, size_t size, size_t count, void* answer) {
-    static_cast<HttpAnswer*>(answer)->body.append(data, size * count);
-    return size * count;
+// Where an answer's body goes: into the answer, as long as it stays within the limit.
+struct BodySink {
+    HttpAnswer& answer;
+    size_t limit;
+    bool overflowed = false;
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* sink) {
+    auto& target = *static_cast<BodySink*>(sink);
+    const size_t bytes = size * count;
+    if (bytes > target.limit - target.answer.body.size()) {
+        target.overflowed = true;
+        return 0;  // ends the request as a failure
+    }
+    target.answer.body.append(data, bytes);
+    return bytes;
 }
 
 // Every answer (a followed redirect too) starts with its status line; the last one counts.
@@ -66,6 +79,46 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
     if (what.empty()) return;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
+}
+
+// What the connection's safety rests on: https only, redirects too; TLS 1.2 or later with
+// the certificate chain and host name verified; no proxy from the environment; a bounded
+// number of redirects; the read time-out and the limits.
+struct SafetyValues {
+    const std::string& address;
+    const std::string& caFile;
+    std::chrono::seconds readTimeout;
+    std::chrono::milliseconds totalLimit;
+    size_t answerSizeLimit;
+};
+
+// Sets the options of the safety values; the first one that libcurl refuses is returned,
+// and the request must then not go out at all.
+CURLcode SetSafetyOptions(CURL* easy, const SafetyValues& values) {
+    CURLcode code = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+    };
+    set(CURLOPT_URL, values.address.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!values.caFile.empty()) {
+        set(CURLOPT_CAINFO, values.caFile.c_str());
+        set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
+    // Only the settings file configures the client: no proxy from the environment.
+    set(CURLOPT_PROXY, "");
+    set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(values.readTimeout.count()));
+    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(values.readTimeout.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(values.totalLimit.count()));
+    // An answer that announces its size is refused before its body comes.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(values.answerSizeLimit));
+    return code;
 }
 
 HeaderList RequestHeaders(const std::string* body, const std::string& contentType) {
@@ -102,6 +155,11 @@ void WebClient::TrustOnlyCaFile(const std::string& caFile) { caFile_ = caFile; }
 
 void WebClient::SetReadTimeout(std::chrono::seconds timeout) { readTimeout_ = timeout; }
 
+void WebClient::SetLimits(std::chrono::milliseconds total, size_t answerSize) {
+    totalLimit_ = total;
+    answerSizeLimit_ = answerSize;
+}
+
 const HttpAnswer& WebClient::Get(const std::string& address) { return Perform(address, nullptr); }
 
 const HttpAnswer& WebClient::Post(const std::string& address, const std::string& body) {
@@ -117,26 +175,15 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     char errorText[CURL_ERROR_SIZE] = "";
     HeaderList headers = RequestHeaders(body, contentType);
 
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile_.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    const CURLcode safety = SetSafetyOptions(easy, {address, caFile_, readTimeout_, totalLimit_, answerSizeLimit_});
+    if (safety != CURLE_OK) {
+        answer_.error = std::string("De webclient kan de verbinding niet beveiligen: ") + curl_easy_strerror(safety);
+        return answer_;
     }
-    // Only the settings file configures the client: no proxy from the environment.
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     // A moved order interface gets the order itself, not an empty GET.
     curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(readTimeout_.count()));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(readTimeout_.count()));
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
@@ -148,8 +195,9 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
+    BodySink sink{answer_, answerSizeLimit_};
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer_);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeaderLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &answer_);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
@@ -159,6 +207,7 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
 
     // A short poll interval, so that the progress callback repaints the windows often.
     CURLcode result = CURLE_FAILED_INIT;
+    const auto started = std::chrono::steady_clock::now();
     if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
         int running = 1;
         while (running > 0 && curl_multi_perform(multi, &running) == CURLM_OK) {
@@ -178,6 +227,13 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     if (result != CURLE_OK) {
         answer_.error = errorText[0] ? errorText : curl_easy_strerror(result);
         ReplaceAll(answer_.error, address, MaskedAddress(address));
+    }
+    if (result == CURLE_FILESIZE_EXCEEDED || sink.overflowed) {
+        answer_.limitNote = "Webverzoek " + MaskedAddress(address) + " afgebroken: het antwoord is groter dan " +
+                            std::to_string(answerSizeLimit_) + " bytes";
+    } else if (result == CURLE_OPERATION_TIMEDOUT && std::chrono::steady_clock::now() - started >= totalLimit_) {
+        answer_.limitNote = "Webverzoek " + MaskedAddress(address) + " afgebroken: het duurde langer dan " +
+                            std::to_string(totalLimit_.count() / 1000) + " seconden";
     }
     return answer_;
 }

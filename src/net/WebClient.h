@@ -23,11 +23,19 @@ struct HttpAnswer {
     // Why no answer came, in the words of the network or TLS layer (an address in it has
     // its token masked); empty when one came.
     std::string error;
+    // When a limit of the client ended the request: which, as a line for the day log
+    // (the address with its token masked). Empty otherwise.
+    std::string limitNote;
 };
 
 class WebClient {
 public:
     static constexpr std::chrono::seconds kReadTimeout{50};
+    // Limits that only a web shop that trickles or floods reaches: a request ends as
+    // failed after 10 minutes in all, or when its answer grows beyond 64 MiB. A real
+    // article list is a few megabytes and arrives in well under a minute.
+    static constexpr std::chrono::milliseconds kTotalLimit{10 * 60 * 1000};
+    static constexpr size_t kAnswerSizeLimit = size_t{64} << 20;
 
     // The per-request settings; ConfigureHttpClient sets them before every request.
     std::string contentType;  // sent with a request body
@@ -45,6 +53,8 @@ public:
     void TrustOnlyCaFile(const std::string& caFile);
     // A request fails when no data moved for this long (also the limit for connecting).
     void SetReadTimeout(std::chrono::seconds timeout);
+    // Tests: other limits than kTotalLimit and kAnswerSizeLimit.
+    void SetLimits(std::chrono::milliseconds total, size_t answerSize);
 
     // One request; the answer is also kept as LastAnswer(). Nothing of an earlier
     // request carries over except the open connection.
@@ -61,6 +71,8 @@ private:
     std::unique_ptr<Handles> handles_;
     std::string caFile_;
     std::chrono::seconds readTimeout_;
+    std::chrono::milliseconds totalLimit_ = kTotalLimit;
+    size_t answerSizeLimit_ = kAnswerSizeLimit;
     HttpAnswer answer_;
 };
 

@@ -114,6 +114,10 @@ bool Connection::Connect(const ConnectionParams& params) {
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin1");
     unsigned timeout = 10;
     mysql_options(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const auto readTimeout = static_cast<unsigned>(params.readTimeout.count());
+    const auto writeTimeout = static_cast<unsigned>(params.writeTimeout.count());
+    mysql_options(handle.get(), MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_options(handle.get(), MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
 
     std::string host = params.host;
     std::string socket;

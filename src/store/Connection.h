@@ -13,6 +13,7 @@
 
 #include <mysql.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ struct ConnectionParams {
     std::string database;  // empty: connect to the server without selecting a database
     std::string user;
     std::string password;
+    // A statement whose answer has not come after readTimeout, or that could not be sent
+    // in writeTimeout, fails with the client library's message, so that a hung server
+    // cannot freeze the program. Far above what any statement of this program takes.
+    std::chrono::seconds readTimeout{60};
+    std::chrono::seconds writeTimeout{60};
 };
 
 class Connection {

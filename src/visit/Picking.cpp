@@ -7,6 +7,7 @@
 #include "visit/CustomerSelection.h"
 #include "visit/OrderLines.h"
 #include "visit/QuantityDialog.h"
+#include "visit/ScannedCode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -103,6 +104,10 @@ int AvailableStock(int apn) {
 }
 
 std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
+    if (!AcceptScannedCode(scanText)) {
+        focus = FocusRequest::ScanField;
+        return std::nullopt;
+    }
     if (scanText.size() > kBatchCodeLength) {
         Person().Inform("De gescande code is langer dan " + std::to_string(kBatchCodeLength) +
                         " tekens en kan niet als batchcode bewaard worden.");

@@ -7,6 +7,7 @@
 #include "visit/CustomerSelection.h"
 #include "visit/OrderLines.h"
 #include "visit/QuantityDialog.h"
+#include "visit/ScannedCode.h"
 
 namespace {
 // The 50 % side works on the second order list, the 100 % side on the order list itself.
@@ -47,6 +48,7 @@ void TShelfCheck::FormClose() {
 }
 
 void TShelfCheck::Scan(ShelfSide side) {
+    if (!AcceptScannedCode(ScanText(side))) return;
     TDMsales& dm = *DMsales;
     dm.CloseAPNinfo();
     dm.DBsAPNinfo.ClearParams();

@@ -129,6 +129,8 @@ TEST(InfoDocumentTest, DataOfTheLastDocument) {
     for (const DocumentCase& c : cases) {
         DocumentData data = ExtractDocumentData(c.body);
         EXPECT_EQ(data.outcome, c.outcome) << c.body;
-        if (c.outcome != Outcome::Unterminated) EXPECT_EQ(data.text, c.text) << c.body;
+        if (c.outcome != Outcome::Unterminated) {
+            EXPECT_EQ(data.text, c.text) << c.body;
+        }
     }
 }

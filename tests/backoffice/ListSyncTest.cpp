@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
+#include "net/WebClient.h"
 #include "base/TextFile.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
@@ -222,6 +223,36 @@ TEST_F(ListSyncTest, AFiftyMegabyteAnswerIsReadWhole) {
     ImportCustomerList();
     EXPECT_EQ(Customers(), (std::vector<std::string>{"1|Voor|van|Utrecht", "2|Na|van|Utrecht"}));
     EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Klantinformatie is opgehaald"}));
+}
+
+TEST_F(ListSyncTest, AFloodOrATrickleEndsAtItsLimitWithADayLogLine) {
+    using namespace std::chrono_literals;
+    WriteFileBytes(AssortmentFilePath(), "eerder");
+    const uint64_t twoGigabytes = uint64_t{2} << 30;
+    const std::string stopped = "Webverzoek " + Masked("csvget.php", "") + " afgebroken: ";
+    struct Case {
+        webshopsim::StreamedAnswer answer;
+        std::chrono::milliseconds totalLimit;
+        size_t sizeLimit;
+        std::string dayLogLine;
+    };
+    const Case cases[] = {
+        {{twoGigabytes, 64 * 1024, 0ms, true}, 60s, 1 << 20, stopped + "het antwoord is groter dan 1048576 bytes"},
+        {{twoGigabytes, 64 * 1024, 0ms, false}, 60s, 1 << 20, stopped + "het antwoord is groter dan 1048576 bytes"},
+        // Ten bytes a second never trip the read time-out (less than a byte a second for 50 s).
+        {{twoGigabytes, 1, 100ms, false}, 2s, WebClient::kAnswerSizeLimit, stopped + "het duurde langer dan 2 seconden"},
+    };
+    for (const Case& c : cases) {
+        person.events.clear();
+        peer->sim.SetStreamedDownloads(c.answer);
+        IdHTTP().SetLimits(c.totalLimit, c.sizeLimit);
+        DownloadAssortment();
+        EXPECT_EQ(DayLogMessages().back(), c.dayLogLine);
+        ASSERT_EQ(person.events.size(), 1u);
+        EXPECT_TRUE(person.events[0].starts_with("inform: Fout bij ophalen prijslijst van ")) << person.events[0];
+        EXPECT_EQ(ReadFileBytes(AssortmentFilePath()), "eerder");
+    }
+    ExpectTokenNowhere();
 }
 
 class VanStockSyncTest : public ListSyncTest {};

@@ -142,6 +142,30 @@ TEST_F(OrderUploadTest, OrderFilesAsFinishingWritesThemAreAcceptedAndMatchTheirA
     EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Klaar"}));
 }
 
+TEST_F(OrderUploadTest, BatchCodesWithXmlCharactersReachTheWebShopAsStored) {
+    const std::vector<std::string> codes = {"A&B<C>", "\"L1\" 'L2'", "]]>", "Caf\xE9"};
+    std::vector<Line> lines;
+    for (size_t i = 0; i < codes.size(); ++i) lines.push_back({static_cast<int>(100 + i), 1});
+    Order(17, 0, "null", lines);
+    for (size_t i = 0; i < codes.size(); ++i)
+        direct.Execute("insert into bestelserienrs values(17," + std::to_string(i + 1) + "," + std::to_string(100 + i) +
+                           ",:code)",
+                       {SqlValue::Str(codes[i])});
+    ReopenOrderList("where bestelnummer=17");
+    WriteOrderFiles();
+    Exec("update bestelling set status=1");
+
+    UploadOrders();
+
+    ASSERT_EQ(peer.sim.Orders().size(), 1u);
+    const webshopsim::ReceivedOrder received = peer.sim.Orders()[0];
+    ASSERT_EQ(received.status, 200) << received.refusal;
+    std::vector<std::string> readBack;
+    for (const auto& line : received.order->lines) readBack.push_back(line.batchCode.value_or("-"));
+    EXPECT_EQ(readBack, codes);
+    EXPECT_NE(received.body.find("<Serienummer>A&amp;B&lt;C&gt;</Serienummer>\r\n"), std::string::npos);
+}
+
 TEST_F(OrderUploadTest, AnswerThatDiffersFromTheOrderIsShownAndReported) {
     struct Case {
         AnswerFault fault;

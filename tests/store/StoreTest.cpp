@@ -1,4 +1,5 @@
 #include "base/Errors.h"
+#include "base/PersonPort.h"
 #include "context/DatabaseConnect.h"
 #include "context/GuardedStatements.h"
 #include "context/Selection.h"
@@ -7,6 +8,8 @@
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 class DataModuleTest : public StoreTest {
 protected:
@@ -229,6 +232,18 @@ TEST_F(ConnectionTest, UnreachableServerGivesFalseAndEveryLaterUseRaisesItsMessa
     dm.DBsQueryTrans.Add("delete from bestelling");
     EXPECT_THROW(dm.DBsQueryTrans.ExecSQL(), DatabaseError);
     EXPECT_FALSE(dm.cdsDBsBestel.Active());
+}
+
+TEST_F(ConnectionTest, AStatementWithoutAnAnswerEndsAtTheReadTimeOutThroughTheErrorHandler) {
+    ConnectionParams params{TestServerSocket(), database.Name(), "root", ""};
+    params.readTimeout = std::chrono::seconds(1);
+    ASSERT_TRUE(dm.DBsales.Connect(params)) << dm.DBsales.LastError();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunGuarded([&] { dm.DBsales.Query("select sleep(5)"); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(dm.DBsales.LastError().empty());
+    EXPECT_EQ(person.events, (std::vector<std::string>{"error: " + dm.DBsales.LastError()}));
+    EXPECT_EQ(dm.DBsales.Query("select 1").Text(0, 0), "1");
 }
 
 TEST_F(ConnectionTest, HostAcceptsHostPortAndSocketForms) {

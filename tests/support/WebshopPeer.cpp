@@ -27,6 +27,7 @@ WebshopPeer::~WebshopPeer() {
     IdHTTP().Disconnect();
     IdHTTP().TrustOnlyCaFile("");
     IdHTTP().SetReadTimeout(WebClient::kReadTimeout);
+    IdHTTP().SetLimits(WebClient::kTotalLimit, WebClient::kAnswerSizeLimit);
 }
 
 std::string WebshopPeer::Domain() const { return "127.0.0.1:" + std::to_string(sim.Port()); }

@@ -247,6 +247,29 @@ TEST_F(PickingTest, ACodeLongerThanTheBatchCodeColumnIsRefused) {
     EXPECT_EQ(BatchCodes(), Lines{BatchRow(2, "123456", fits)});
 }
 
+TEST_F(PickingTest, ACodeWithAControlCharacterIsRefusedBeforeAnythingIsWritten) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"010" "8712345678906" "10L2405\x1D" "17240101", 29},  // GS1 parts apart by the group separator
+        {"123456\t", 9},
+        {"123456\x7F", 127},
+        {"123456\x85", 133},
+    };
+    for (const auto& [code, character] : cases) {
+        person.events.clear();
+        Scan(code);
+        screen.scanText = code;
+        screen.quantity = 5;
+        screen.RecordPick();
+        const std::string refusal =
+            "inform: De gescande code bevat een stuurteken (tekencode " + std::to_string(character) + ") en wordt niet gebruikt.";
+        EXPECT_EQ(person.events, (Lines{refusal, refusal}));
+        EXPECT_EQ(screen.focus, FocusRequest::ScanField);
+    }
+    EXPECT_EQ(ToPickLines(), Lines{"1|123456|5"});
+    EXPECT_EQ(PickedLines(), Lines{"1|333333|2"});
+    EXPECT_TRUE(BatchCodes().empty());
+}
+
 TEST_F(PickingTest, AFailingLineNumberReadWritesNothing) {
     screen.PickedOrderNumber = "";  // the read of the next picked line number fails
     screen.scanText = "123456";

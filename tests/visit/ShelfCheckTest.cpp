@@ -138,6 +138,14 @@ TEST_F(ShelfCheckTest, CodeThatMatchesNoSingleArticleChangesNothing) {
     EXPECT_TRUE(person.events.empty());
 }
 
+TEST_F(ShelfCheckTest, ACodeWithAControlCharacterIsRefusedWithAMessage) {
+    for (ShelfSide side : {kDestroy, kRestock}) Scan(side, "8710000000001\x1D");
+    const std::string refusal = "inform: De gescande code bevat een stuurteken (tekencode 29) en wordt niet gebruikt.";
+    EXPECT_EQ(person.events, (Rows{refusal, refusal}));
+    EXPECT_EQ(shelf.scanRestock, "8710000000001\x1D");
+    EXPECT_EQ(QueryInt("select count(*) from bestelregels"), 0);
+}
+
 TEST_F(ShelfCheckTest, EmptyCodeRecordsTheOneArticleWithAnEmptyEan) {
     Exec("insert into assortiment (APN,omschrijving,ean) values(500,'Zonder code','')");
     Scan(kRestock, "");

@@ -251,6 +251,16 @@ TEST_F(WebshopSimTest, OrderRequestsThatAreNotRightAreRefusedWithAReason) {
        "line 9: expected </Line>"},
       {"backorder collected at a branch", Credentials{kUser, kToken}, kOrderContentType,
        ReturnOrderWith(1, "<Orderref>Backorder 05-03-2024 (medewerker 7)</Orderref>"), 400, "line 4"},
+      {"raw < in a value", Credentials{kUser, kToken}, kOrderContentType,
+       ReturnOrderWith(7, "<Serienummer>A&amp;B<C></Serienummer>"), 400, "line 8: a raw \"<\""},
+      {"& that starts no reference", Credentials{kUser, kToken}, kOrderContentType,
+       ReturnOrderWith(7, "<Serienummer>A&B</Serienummer>"), 400, "line 8: an \"&\""},
+      {"group separator", Credentials{kUser, kToken}, kOrderContentType,
+       ReturnOrderWith(7, "<Serienummer>0108712345678906\x1D" "17240101</Serienummer>"), 400, "line 8: character 29"},
+      {"group separator as a reference", Credentials{kUser, kToken}, kOrderContentType,
+       ReturnOrderWith(7, "<Serienummer>A&#29;B</Serienummer>"), 400, "line 8: character 29"},
+      {"]]> in the token", Credentials{kUser, kToken}, kOrderContentType,
+       ReturnOrderWith(2, "<username>325</username><password>a]]>b</password>"), 400, "line 3"},
   };
   sim_->Start();
   for (const auto& c : cases) {
@@ -262,6 +272,24 @@ TEST_F(WebshopSimTest, OrderRequestsThatAreNotRightAreRefusedWithAReason) {
     EXPECT_NE(answer.body.find(c.reason), std::string::npos) << c.name << ": " << answer.body;
     const auto orders = sim_->Orders();
     EXPECT_EQ(ReadBytes(orders.back().savedAs), c.body) << c.name;
+  }
+}
+
+TEST_F(WebshopSimTest, ValuesAreReadAsAnXmlReaderReadsThem) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"A&amp;B&lt;C&gt;", "A&B<C>"},
+      {"&quot;L1&quot; &apos;L2&apos;", "\"L1\" 'L2'"},
+      {"&#65;&#x42;&#233;", "AB\xE9"},
+      {"a>b", "a>b"},
+      {"tab&#9;cr&#13;", "tab\tcr\r"},
+  };
+  sim_->Start();
+  for (const auto& [written, read] : cases) {
+    const HttpAnswer answer = Perform(OrderCall(ReturnOrderWith(7, "<Serienummer>" + written + "</Serienummer>")));
+    EXPECT_EQ(answer.status, 200) << written << ": " << answer.body;
+    const auto orders = sim_->Orders();
+    ASSERT_TRUE(orders.back().order) << written;
+    EXPECT_EQ(orders.back().order->lines[0].batchCode, read) << written;
   }
 }
 

@@ -40,6 +40,49 @@ std::optional<std::string_view> ElementText(std::string_view line, std::string_v
   return line.substr(open.size(), line.size() - open.size() - close.size());
 }
 
+// True for a character that an XML 1.0 document may hold, within Latin-1.
+bool IsXmlCharacter(unsigned value) { return value == 0x09 || value == 0x0A || value == 0x0D || (value >= 0x20 && value <= 0xFF); }
+
+// The character that a reference "&...;" stands for, or nothing for any other name.
+std::optional<unsigned> ReferencedCharacter(std::string_view name) {
+  if (name == "amp") return '&';
+  if (name == "lt") return '<';
+  if (name == "gt") return '>';
+  if (name == "quot") return '"';
+  if (name == "apos") return '\'';
+  if (!name.starts_with('#') || name.size() < 2) return std::nullopt;
+  const bool hex = name[1] == 'x';
+  const std::string_view digits = name.substr(hex ? 2 : 1);
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+// What an XML reader makes of an element's text: the references replaced by their
+// characters. Refused as no conforming reader would take it: a raw "<", an "&" that
+// starts no reference, "]]>", or a character that XML cannot carry (a control
+// character such as the scanner's group separator, raw or as a reference).
+std::string XmlValue(std::string_view text, std::size_t lineNumber) {
+  if (text.find("]]>") != std::string_view::npos) Refuse(lineNumber, "\"]]>\" in a value");
+  std::string value;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned character = static_cast<unsigned char>(text[i]);
+    if (character == '<') Refuse(lineNumber, "a raw \"<\" in a value");
+    if (character == '&') {
+      const auto end = text.find(';', i);
+      const auto referenced =
+          end == std::string_view::npos ? std::nullopt : ReferencedCharacter(text.substr(i + 1, end - i - 1));
+      if (!referenced) Refuse(lineNumber, "an \"&\" that starts no reference");
+      character = *referenced;
+      i = end;
+    }
+    if (!IsXmlCharacter(character)) Refuse(lineNumber, "character " + std::to_string(character) + " cannot stand in XML");
+    value += static_cast<char>(character);
+  }
+  return value;
+}
+
 // A whole number written in decimal: an optional minus sign, then digits
 // without leading zeros; nothing when the text is anything else.
 std::optional<int> WholeNumber(std::string_view text) {
@@ -51,11 +94,11 @@ std::optional<int> WholeNumber(std::string_view text) {
   return value;
 }
 
-// The text between <tag> and </tag> on the given line, or a refusal.
-std::string_view RequiredElement(std::string_view line, std::size_t lineNumber, std::string_view tag) {
+// The value between <tag> and </tag> on the given line, or a refusal.
+std::string RequiredElement(std::string_view line, std::size_t lineNumber, std::string_view tag) {
   const auto text = ElementText(line, tag);
   if (!text) Refuse(lineNumber, "expected <" + std::string(tag) + ">...</" + std::string(tag) + ">");
-  return *text;
+  return XmlValue(*text, lineNumber);
 }
 
 // A whole number element, refused when the element or the number is wrong.
@@ -78,8 +121,8 @@ bool IsOrderDate(std::string_view date) {
 
 // Reads the order reference "<kind> <dd-mm-yyyy> (medewerker <n>)".
 void ReadOrderRef(std::string_view line, ParsedOrder& order) {
-  const std::string_view ref = RequiredElement(line, 2, "Orderref");
-  order.orderRef = std::string(ref);
+  order.orderRef = RequiredElement(line, 2, "Orderref");
+  const std::string_view ref = order.orderRef;
   constexpr std::string_view employeeOpen = " (medewerker ";
   const auto employeeAt = ref.find(employeeOpen);
   if (employeeAt == std::string_view::npos || !ref.ends_with(')')) {
@@ -114,11 +157,11 @@ void ReadCustomerLine(std::string_view line, ParsedOrder& order) {
       at + middle.size() + tail.size() > line.size()) {
     Refuse(3, "expected <username>...</username><password>...</password>");
   }
-  const auto customer = WholeNumber(line.substr(head.size(), at - head.size()));
+  const auto customer = WholeNumber(XmlValue(line.substr(head.size(), at - head.size()), 3));
   if (!customer) Refuse(3, "<username> does not hold a customer number");
   order.customer = *customer;
   const std::size_t passwordAt = at + middle.size();
-  order.password = std::string(line.substr(passwordAt, line.size() - tail.size() - passwordAt));
+  order.password = XmlValue(line.substr(passwordAt, line.size() - tail.size() - passwordAt), 3);
 }
 
 // Reads one <Line> block starting at lines[at]; returns the index after it.
@@ -134,7 +177,7 @@ std::size_t ReadLineBlock(const std::vector<std::string_view>& lines, std::size_
   if (orderLine.quantity == 0) Refuse(at + 3, "a line with quantity 0 is never sent");
   std::size_t next = at + 3;
   if (const auto batch = ElementText(lineAt(next), "Serienummer")) {
-    orderLine.batchCode = std::string(*batch);
+    orderLine.batchCode = XmlValue(*batch, next + 1);
     ++next;
   }
   if (lineAt(next) != "</Line>") Refuse(next + 1, "expected </Line>");

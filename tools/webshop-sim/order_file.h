@@ -17,7 +17,8 @@ struct OrderLine {
   std::optional<std::string> batchCode;
 };
 
-// The contents of one order file; texts are the Latin-1 bytes as sent.
+// The contents of one order file; texts are the Latin-1 values as an XML reader gives
+// them, with "&amp;", "&lt;" and the other references replaced.
 struct ParsedOrder {
   std::string orderRef;  // the whole <Orderref> text
   std::string kindText;  // "Vergoed", "Retour", "Levering" or "Backorder"
@@ -37,8 +38,9 @@ class OrderFormatError : public std::runtime_error {
 };
 
 // Reads an order file: CR LF lines, <Order>, <Orderref>, the username and
-// password line, <afhalenfiliaal>, <Line> blocks, </Order>. Throws
-// OrderFormatError for anything else.
+// password line, <afhalenfiliaal>, <Line> blocks, </Order>. Every value must be
+// text that XML allows: references for "&" and "<", no control characters.
+// Throws OrderFormatError for anything else.
 ParsedOrder ParseOrderFile(std::string_view body);
 
 }  // namespace webshopsim

@@ -3,10 +3,12 @@
 #include "webshop-sim/webshop_sim.h"
 
 #include <httplib.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -35,6 +37,7 @@ struct Faults {
   AnswerFault answerFault = AnswerFault::None;
   bool emptyDownloads = false;
   std::optional<std::string> downloadBody;
+  std::optional<StreamedAnswer> streamedDownloads;
   std::optional<Redirect> redirect;
 };
 
@@ -108,6 +111,7 @@ class WebshopSim::Impl {
   void AddRoutes(httplib::Server& server);
   void Serve(Endpoint endpoint, bool redirectable, const httplib::Request& request, httplib::Response& response);
   void Stall(std::chrono::milliseconds stall);
+  void AnswerStreamed(httplib::Response& response, const StreamedAnswer& streamed);
   void AnswerOrder(const httplib::Request& request, httplib::Response& response, const Faults& faults);
   void DecideOrder(ReceivedOrder& received, const Faults& faults);
   void AnswerArticleList(const httplib::Request& request, httplib::Response& response, const Faults& faults);
@@ -157,6 +161,12 @@ int WebshopSim::Impl::Start(int port) {
   port_ = bound;
   auto listenEnded = std::make_shared<std::atomic<bool>>(false);
   thread_ = std::thread([server = server_.get(), listenEnded] {
+    // A client that leaves in the middle of a long answer must not end the process: the
+    // server's threads (which inherit this mask) see EPIPE instead of SIGPIPE.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     server->listen_after_bind();
     *listenEnded = true;
   });
@@ -231,6 +241,33 @@ void WebshopSim::Impl::Stall(std::chrono::milliseconds stall) {
   if (stall.count() <= 0) return;
   std::unique_lock lock(mutex_);
   stopSignal_.wait_for(lock, stall, [this] { return stopping_; });
+}
+
+// Sends the filler a chunk at a time; ends when it is all sent, the client has gone or
+// the web shop stops.
+void WebshopSim::Impl::AnswerStreamed(httplib::Response& response, const StreamedAnswer& streamed) {
+  response.status = 200;
+  const auto send = [this, streamed](std::size_t offset, httplib::DataSink& sink) {
+    const std::string filler(static_cast<std::size_t>(std::min<std::uint64_t>(streamed.chunk, streamed.bytes - offset)), '#');
+    if (!sink.write(filler.data(), filler.size())) return false;
+    Stall(streamed.pause);
+    std::lock_guard lock(mutex_);
+    return !stopping_;
+  };
+  if (streamed.announceLength) {
+    response.set_content_provider(static_cast<std::size_t>(streamed.bytes), kLatin1Text,
+                                  [send](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    return send(offset, sink);
+                                  });
+  } else {
+    response.set_chunked_content_provider(kLatin1Text, [send, streamed](std::size_t offset, httplib::DataSink& sink) {
+      if (offset >= streamed.bytes) {
+        sink.done();
+        return true;
+      }
+      return send(offset, sink);
+    });
+  }
 }
 
 void WebshopSim::Impl::AnswerOrder(const httplib::Request& request, httplib::Response& response,
@@ -326,6 +363,7 @@ void WebshopSim::Impl::AnswerDownload(httplib::Response& response, const Faults&
     response.status = 200;
     return response.set_content(*faults.downloadBody, kLatin1Text);
   }
+  if (faults.streamedDownloads) return AnswerStreamed(response, *faults.streamedDownloads);
   const auto data = ReadFileBytes(file);
   if (!data) return Refuse(response, 404, "no data file " + file.string());
   response.status = 200;
@@ -417,6 +455,9 @@ void WebshopSim::SetEmptyDownloads(bool empty) {
 }
 void WebshopSim::SetDownloadBody(std::optional<std::string> body) {
   impl_->ChangeFaults([&](Faults& f) { f.downloadBody = std::move(body); });
+}
+void WebshopSim::SetStreamedDownloads(std::optional<StreamedAnswer> answer) {
+  impl_->ChangeFaults([&](Faults& f) { f.streamedDownloads = answer; });
 }
 void WebshopSim::SetRedirect(std::optional<Redirect> redirect) {
   impl_->ChangeFaults([&](Faults& f) { f.redirect = std::move(redirect); });

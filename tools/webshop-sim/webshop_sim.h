@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,6 +43,16 @@ enum class Endpoint {
 struct Redirect {
   int status = 302;
   std::string targetBase;  // e.g. "https://localhost:<port>"
+};
+
+// A download answer made while it is sent, never held whole: status 200 and `bytes`
+// filler bytes, `chunk` at a time with a pause after each, under a Content-Length or
+// chunked. A web shop that floods (gigabytes) or trickles (a byte now and then).
+struct StreamedAnswer {
+  std::uint64_t bytes = 0;
+  std::size_t chunk = 64 * 1024;
+  std::chrono::milliseconds pause{0};
+  bool announceLength = true;
 };
 
 // One request that reached an endpoint, whatever its outcome.
@@ -99,6 +111,8 @@ class WebshopSim {
   // Answers the downloads with status 200 and exactly this body, in place of the data
   // files (a broken information document, say); std::nullopt ends it.
   void SetDownloadBody(std::optional<std::string> body);
+  // Answers the downloads with a streamed body (see StreamedAnswer); std::nullopt ends it.
+  void SetStreamedDownloads(std::optional<StreamedAnswer> answer);
   // Redirects the endpoints (see Redirect); std::nullopt ends it.
   void SetRedirect(std::optional<Redirect> redirect);
   // Back to normal answers.
