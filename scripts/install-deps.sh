@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the application need, when missing.
+#   scripts/install-deps.sh [fuzz]    fuzz: also clang with libFuzzer, for scripts/fuzz.sh
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libcpp-httplib-dev
   xvfb xauth fonts-dejavu-core fonts-wine
 )
+[[ ${1:-} == fuzz ]] && packages+=(clang libclang-rt-dev)
 
 missing=()
 for package in "${packages[@]}"; do

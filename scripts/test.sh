@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, starts a private MariaDB server,
 # runs every test and stops the server again (also when a test fails).
+# In CI (CI=true) warnings are errors, and when every test passed the whole suite runs
+# once more, built into build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build="$root/build"
+ci=false
+[[ ${CI:-} == true ]] && ci=true
+$ci && export ZIVO_WERROR=ON
 
 scripts/check-layers.sh
 scripts/build.sh
@@ -17,5 +22,15 @@ export ZIVO_TEST_MYSQL_SOCKET="$dbdir/mysqld.sock"
 export ZIVO_TEST_SERVER_DIR="$dbdir"
 export ZIVO_SOURCE_DIR="$root"
 export QT_QPA_PLATFORM=offscreen
-cd "$build"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
+$ci || exit 0
+
+echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
+started=$SECONDS
+ZIVO_BUILD_DIR=build-asan ZIVO_SANITIZE=address,undefined scripts/build.sh
+echo "Sanitizer build: $((SECONDS - started)) s"
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$root/build-asan"
 ctest --output-on-failure -j "$(nproc)" "$@"
