@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         again = webshopsim::ParseOrderFile(OrderFileOf(order));
     } catch (const OrderFormatError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        FUZZ_CHECK(!"the order written back is refused");
+        std::fprintf(stderr, "the order written back is refused: %s\n", error.what());
+        std::abort();
     }
     FUZZ_CHECK(SameOrder(again, order));
     return 0;

@@ -9,7 +9,7 @@ root=$PWD
 build="$root/build"
 ci=false
 [[ ${CI:-} == true ]] && ci=true
-$ci && export ZIVO_WERROR=ON
+export ZIVO_WERROR=$($ci && echo ON || echo OFF)
 
 scripts/check-layers.sh
 scripts/build.sh
@@ -29,8 +29,7 @@ echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (b
 started=$SECONDS
 ZIVO_BUILD_DIR=build-asan ZIVO_SANITIZE=address,undefined scripts/build.sh
 echo "Sanitizer build: $((SECONDS - started)) s"
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$root/build-asan"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -83,12 +83,12 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 
 // What the connection's safety rests on: https only, redirects too; TLS 1.2 or later with
 // the certificate chain and host name verified; no proxy from the environment; a bounded
-// number of redirects; the read time-out and the limits.
+// number of redirects; the read time-out and the size limit. (The total limit is kept by
+// the wait loop, which thus knows that it was the one that ended the request.)
 struct SafetyValues {
     const std::string& address;
     const std::string& caFile;
     std::chrono::seconds readTimeout;
-    std::chrono::milliseconds totalLimit;
     size_t answerSizeLimit;
 };
 
@@ -115,7 +115,6 @@ CURLcode SetSafetyOptions(CURL* easy, const SafetyValues& values) {
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(values.readTimeout.count()));
     set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(values.readTimeout.count()));
-    set(CURLOPT_TIMEOUT_MS, static_cast<long>(values.totalLimit.count()));
     // An answer that announces its size is refused before its body comes.
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(values.answerSizeLimit));
     return code;
@@ -175,7 +174,7 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     char errorText[CURL_ERROR_SIZE] = "";
     HeaderList headers = RequestHeaders(body, contentType);
 
-    const CURLcode safety = SetSafetyOptions(easy, {address, caFile_, readTimeout_, totalLimit_, answerSizeLimit_});
+    const CURLcode safety = SetSafetyOptions(easy, {address, caFile_, readTimeout_, answerSizeLimit_});
     if (safety != CURLE_OK) {
         answer_.error = std::string("De webclient kan de verbinding niet beveiligen: ") + curl_easy_strerror(safety);
         return answer_;
@@ -207,17 +206,22 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
 
     // A short poll interval, so that the progress callback repaints the windows often.
     CURLcode result = CURLE_FAILED_INIT;
-    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = std::chrono::steady_clock::now() + totalLimit_;
+    bool overtime = false;
     if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
         int running = 1;
         while (running > 0 && curl_multi_perform(multi, &running) == CURLM_OK) {
-            if (running > 0) curl_multi_poll(multi, nullptr, 0, kPaintIntervalMs, nullptr);
+            if (running == 0) break;
+            overtime = std::chrono::steady_clock::now() >= deadline;
+            if (overtime) break;
+            curl_multi_poll(multi, nullptr, 0, kPaintIntervalMs, nullptr);
         }
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &queued))
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
         curl_multi_remove_handle(multi, easy);
     }
+    if (overtime) result = CURLE_OPERATION_TIMEDOUT;
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
 
     long status = 0;
@@ -228,12 +232,12 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
         answer_.error = errorText[0] ? errorText : curl_easy_strerror(result);
         ReplaceAll(answer_.error, address, MaskedAddress(address));
     }
-    if (result == CURLE_FILESIZE_EXCEEDED || sink.overflowed) {
-        answer_.limitNote = "Webverzoek " + MaskedAddress(address) + " afgebroken: het antwoord is groter dan " +
-                            std::to_string(answerSizeLimit_) + " bytes";
-    } else if (result == CURLE_OPERATION_TIMEDOUT && std::chrono::steady_clock::now() - started >= totalLimit_) {
+    if (overtime) {
         answer_.limitNote = "Webverzoek " + MaskedAddress(address) + " afgebroken: het duurde langer dan " +
                             std::to_string(totalLimit_.count() / 1000) + " seconden";
+    } else if (result == CURLE_FILESIZE_EXCEEDED || sink.overflowed) {
+        answer_.limitNote = "Webverzoek " + MaskedAddress(address) + " afgebroken: het antwoord is groter dan " +
+                            std::to_string(answerSizeLimit_) + " bytes";
     }
     return answer_;
 }

@@ -247,7 +247,7 @@ TEST_F(ListSyncTest, AFloodOrATrickleEndsAtItsLimitWithADayLogLine) {
         peer->sim.SetStreamedDownloads(c.answer);
         IdHTTP().SetLimits(c.totalLimit, c.sizeLimit);
         DownloadAssortment();
-        EXPECT_EQ(DayLogMessages().back(), c.dayLogLine);
+        EXPECT_EQ(DayLogMessages().back(), c.dayLogLine) << IdHTTP().LastAnswer().error;
         ASSERT_EQ(person.events.size(), 1u);
         EXPECT_TRUE(person.events[0].starts_with("inform: Fout bij ophalen prijslijst van ")) << person.events[0];
         EXPECT_EQ(ReadFileBytes(AssortmentFilePath()), "eerder");

@@ -1,9 +1,10 @@
 // Writes the order answer; the layout keeps sku and quantity three lines apart.
 #include "webshop-sim/order_answer.h"
 
+#include "webshop-sim/markup_text.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 namespace webshopsim {
 namespace {
@@ -15,27 +16,11 @@ std::string Sku(int productCode) {
   return text;
 }
 
-// The text as XML element content: markup characters and line breaks as references.
-std::string XmlContent(const std::string& text) {
-  std::string content;
-  for (const char c : text) {
-    switch (c) {
-      case '&': content += "&amp;"; break;
-      case '<': content += "&lt;"; break;
-      case '>': content += "&gt;"; break;
-      case '\r': content += "&#13;"; break;
-      case '\n': content += "&#10;"; break;
-      default: content += c;
-    }
-  }
-  return content;
-}
-
 // One product block: sku, batch, branch, quantity, each on a line of its own.
 std::string ProductBlock(const OrderLine& line, int pickupBranch) {
   return "<product>\r\n"
          "<sku>" + Sku(line.productCode) + "</sku>\r\n"
-         "<batch>" + XmlContent(line.batchCode.value_or("")) + "</batch>\r\n"
+         "<batch>" + MarkupText(line.batchCode.value_or("")) + "</batch>\r\n"
          "<branch>" + std::to_string(pickupBranch) + "</branch>\r\n"
          "<quantity>" + std::to_string(line.quantity) + "</quantity>\r\n"
          "</product>\r\n";

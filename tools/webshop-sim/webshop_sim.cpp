@@ -20,6 +20,7 @@
 #include "webshop-sim/data_folder.h"
 #include "webshop-sim/file_bytes.h"
 #include "webshop-sim/info_document.h"
+#include "webshop-sim/markup_text.h"
 
 namespace webshopsim {
 namespace {
@@ -71,20 +72,6 @@ void Refuse(httplib::Response& response, int status, const std::string& reason) 
   response.status = status;
   if (status == 401) response.set_header("WWW-Authenticate", "Basic realm=\"webshop\"");
   response.set_content(reason + "\r\n", kLatin1Text);
-}
-
-// Escapes the few characters that HTML gives a meaning.
-std::string HtmlText(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
 }
 
 }  // namespace
@@ -400,7 +387,7 @@ void WebshopSim::Impl::AnswerOrderInfo(const httplib::Request& request, httplib:
   std::string rows;
   for (const ReceivedOrder& received : Orders()) {
     if (received.status != 200) continue;
-    rows += "<tr><td>" + std::to_string(received.order->customer) + "</td><td>" + HtmlText(received.order->orderRef) +
+    rows += "<tr><td>" + std::to_string(received.order->customer) + "</td><td>" + MarkupText(received.order->orderRef) +
             "</td><td>" + std::to_string(received.order->lines.size()) + "</td></tr>\r\n";
   }
   response.status = 200;
