@@ -18,7 +18,6 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <stdexcept>

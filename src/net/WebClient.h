@@ -2,7 +2,8 @@
 // its TLS connection from request to request. Every request verifies the certificate
 // chain and host name, speaks HTTP/1.1 (so the status line can be reported), follows
 // redirects to https only and sends basic authentication with the request itself,
-// never to another host. While a request waits the windows keep being painted.
+// never to another host. A request is bounded in time and in the size of its answer.
+// While a request waits the windows keep being painted.
 #pragma once
 
 #include <chrono>
