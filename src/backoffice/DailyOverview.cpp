@@ -15,8 +15,6 @@
 #include <filesystem>
 #include <memory>
 
-TDailyOverview DailyOverview;
-
 namespace {
 StatusText OpenOrdersStatus() {
     TDMsales& dm = *DMsales;

@@ -64,24 +64,24 @@ void TFormOverzichtZIVOSales::showEvent(QShowEvent* event) {
 }
 
 void TFormOverzichtZIVOSales::FormShow() {
-    RunHandler([] { DailyOverview.FormShow(); });
+    RunHandler([this] { logic_.FormShow(); });
 }
 
 void TFormOverzichtZIVOSales::FormClose() {
-    RunHandler([] { DailyOverview.FormClose(); });
+    RunHandler([this] { logic_.FormClose(); });
 }
 
 void TFormOverzichtZIVOSales::CheckBoxWeekoverzichtClick() {
     const bool checked = CheckBoxWeekoverzicht->isChecked();
-    RunHandler([checked] { DailyOverview.ShowWeek(checked); });
+    RunHandler([this, checked] { logic_.ShowWeek(checked); });
 }
 
 void TFormOverzichtZIVOSales::ButtonHerschrijfBestandClick() {
-    RunHandler([] { DailyOverview.RewriteOrderFiles(); });
+    RunHandler([this] { logic_.RewriteOrderFiles(); });
 }
 
 void TFormOverzichtZIVOSales::ButtonCheckWebshopClick() {
-    RunHandler([] { DailyOverview.CheckWebshop(); });
+    RunHandler([this] { logic_.CheckWebshop(); });
 }
 
 void TFormOverzichtZIVOSales::ButtonCloseZIVOOverzichtClick() {
@@ -89,8 +89,8 @@ void TFormOverzichtZIVOSales::ButtonCloseZIVOOverzichtClick() {
 }
 
 void TFormOverzichtZIVOSales::Redraw() {
-    setWindowTitle(Q(DailyOverview.title));
-    ShowStatus(LabelOpenBestellingen, DailyOverview.openOrders);
-    ShowStatus(LabelFilesTeUploaden, DailyOverview.filesToUpload);
-    CheckBoxWeekoverzicht->setChecked(DailyOverview.week);
+    setWindowTitle(Q(logic_.title));
+    ShowStatus(LabelOpenBestellingen, logic_.openOrders);
+    ShowStatus(LabelFilesTeUploaden, logic_.filesToUpload);
+    CheckBoxWeekoverzicht->setChecked(logic_.week);
 }

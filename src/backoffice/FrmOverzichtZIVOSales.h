@@ -1,7 +1,9 @@
 // The daily overview screen FormOverzichtZIVOSales: whether orders are still open or wait
-// for upload, the recent orders, "Herschrijf" and the web shop's order page. Shows and
-// edits the process's DailyOverview.
+// for upload, the recent orders, "Herschrijf" and the web shop's order page. Owns the
+// overview's logic.
 #pragma once
+
+#include "backoffice/DailyOverview.h"
 
 #include <QDialog>
 
@@ -26,6 +28,7 @@ private:
     void ButtonCloseZIVOOverzichtClick();
     void Redraw();
 
+    TDailyOverview logic_;
     QLabel* LabelOpenBestellingen;
     QLabel* LabelFilesTeUploaden;
     QPushButton* ButtonHerschrijfBestand;

@@ -82,6 +82,11 @@ void QtPerson::OpenAddress(const std::string& address) {
     QDesktopServices::openUrl(QUrl(Q(address)));
 }
 
-void QtPerson::ShowModal(Screen screen) {
-    if (QDialog* dialog = ScreenFor(screen)) dialog->exec();
+void QtPerson::ShowModal(Screen screen, ModalState* state) {
+    QDialog* dialog = ScreenFor(screen);
+    if (!dialog) return;
+    auto* withState = dynamic_cast<ScreenWithState*>(dialog);
+    if (withState) withState->Attach(state);
+    dialog->exec();
+    if (withState) withState->Attach(nullptr);
 }

@@ -20,7 +20,7 @@ public:
     void KeepPainted() override;
     void ShowProgress(const std::string& text) override;
     void OpenAddress(const std::string& address) override;
-    void ShowModal(Screen screen) override;
+    void ShowModal(Screen screen, ModalState* state) override;
 
 private:
     std::unique_ptr<QLabel> progress_;

@@ -7,8 +7,6 @@
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 
-TOrderOverview OrderOverview;
-
 namespace {
 const char* const kEveryCustomersOpenOrders = "where status= 0";
 

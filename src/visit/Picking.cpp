@@ -199,8 +199,9 @@ void TPicking::ChangePickedLineQuantity() {
     if (picked.IsEmpty()) return;
     const std::string apn = picked.AsString("apn");
     const int old = picked.AsInteger("aantal");
-    if (EditLineQuantity(picked, " uit aanvul-bestelling") != 1) return;
-    PutBackOnToPickList(apn, old - QuantityDialog.quantity);
+    const TQuantityDialog dialog = EditLineQuantity(picked, " uit aanvul-bestelling");
+    if (dialog.Tag != 1) return;
+    PutBackOnToPickList(apn, old - dialog.quantity);
     dm.ReopenBestelitems();
     picked.Locate("apn", apn);
     dm.ReopenDestroyIt();

@@ -4,8 +4,6 @@
 #include "context/GuardedStatements.h"
 #include "store/SalesDM.h"
 
-TQuantityDialog QuantityDialog;
-
 void TQuantityDialog::PrepareQuantityDialog() {
     title = "ZIVOSales // Nieuw aantal";
     Tag = 0;
@@ -37,13 +35,14 @@ void TQuantityDialog::Confirm() {
     Tag = 1;
 }
 
-int EditLineQuantity(const RowList& lines, const std::string& titleEnding) {
-    if (!lines.Active() || lines.IsEmpty()) return 0;
-    QuantityDialog.PrepareQuantityDialog();
-    QuantityDialog.title = "ZIVOSales // Nieuw aantal voor APN " + lines.AsString("apn") + titleEnding;
-    QuantityDialog.quantity = lines.AsInteger("aantal");
-    QuantityDialog.QuantityOrderNumber = lines.AsString("bestelnummer");
-    QuantityDialog.QuantityLineNumber = lines.AsString("linenummer");
-    Person().ShowModal(Screen::NewAantal);
-    return QuantityDialog.Tag;
+TQuantityDialog EditLineQuantity(const RowList& lines, const std::string& titleEnding) {
+    TQuantityDialog dialog;
+    if (!lines.Active() || lines.IsEmpty()) return dialog;
+    dialog.PrepareQuantityDialog();
+    dialog.title = "ZIVOSales // Nieuw aantal voor APN " + lines.AsString("apn") + titleEnding;
+    dialog.quantity = lines.AsInteger("aantal");
+    dialog.QuantityOrderNumber = lines.AsString("bestelnummer");
+    dialog.QuantityLineNumber = lines.AsString("linenummer");
+    Person().ShowModal(Screen::NewAantal, &dialog);
+    return dialog;
 }

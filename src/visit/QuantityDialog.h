@@ -3,11 +3,12 @@
 // itself; 0 removes the line together with its batch codes.
 #pragma once
 
+#include "base/PersonPort.h"
 #include "store/RowList.h"
 
 #include <string>
 
-class TQuantityDialog {
+class TQuantityDialog : public ModalState {
 public:
     // Title, Tag 0, quantity 1, both pick-lists on their prompt.
     void PrepareQuantityDialog();
@@ -27,11 +28,9 @@ public:
     std::string QuantityLineNumber;
 };
 
-// The one dialog of the process (the form shows and edits this instance).
-extern TQuantityDialog QuantityDialog;
-
-// The calling contract for a line of a visit screen's list: prepares the dialog with
+// The calling contract for a line of a visit screen's list: prepares a dialog with
 // "ZIVOSales // Nieuw aantal voor APN " + the line's apn + titleEnding, the line's
-// quantity and target, and shows it modally. Returns the dialog's Tag afterwards; on an
-// empty or closed list nothing is shown and it returns 0.
-int EditLineQuantity(const RowList& lines, const std::string& titleEnding);
+// quantity and target, and shows it modally on that dialog. Returns the dialog as the
+// person left it (Tag 1 after OK); on an empty or closed list nothing is shown and its
+// Tag is 0.
+TQuantityDialog EditLineQuantity(const RowList& lines, const std::string& titleEnding);

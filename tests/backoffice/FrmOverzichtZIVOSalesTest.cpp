@@ -25,7 +25,6 @@ protected:
         AddOrder(5, 325, "restock", "2024-03-04 16:00:00", 1);
         AddOrder(6, 325, "aanvul", "2024-02-28 16:00:00", 1);
         AddLine(5, 1, 4711, 3);
-        DailyOverview = TDailyOverview();
         form = std::make_unique<TFormOverzichtZIVOSales>();
     }
     void TearDown() override {

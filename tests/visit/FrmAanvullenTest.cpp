@@ -101,10 +101,10 @@ TEST_F(FrmAanvullenTest, OkAddsAndWijzigOpensTheQuantityDialog) {
     QTest::mouseClick(Find<QPushButton>("ButtonAanvullenOK"), Qt::LeftButton);
     EXPECT_EQ(OrderLines(backorder), Lines{"1|103|3"});
     Tabs()->setCurrentIndex(1);
-    person.OnShow(Screen::NewAantal, [] {
-        EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 103 uit aanvullijst");
-        QuantityDialog.quantity = 9;
-        QuantityDialog.Confirm();
+    person.OnShow(Screen::NewAantal, [this] {
+        EXPECT_EQ(person.Shown<TQuantityDialog>().title, "ZIVOSales // Nieuw aantal voor APN 103 uit aanvullijst");
+        person.Shown<TQuantityDialog>().quantity = 9;
+        person.Shown<TQuantityDialog>().Confirm();
     });
     QTest::mouseClick(Find<QPushButton>("ButtonAanvulEdit"), Qt::LeftButton);
     EXPECT_EQ(OrderLines(backorder), Lines{"1|103|9"});

@@ -33,7 +33,6 @@ protected:
         Exec("insert into bestelregels values(4,1,4711,3)");
         SelectedCustomer = 325;
         SelectedCustomerText = "325, Jansen, Dorpsstraat 12, Utrecht";
-        OrderOverview = TOrderOverview();
         form = std::make_unique<TFormBesteloverzicht>();
         form->show();
     }

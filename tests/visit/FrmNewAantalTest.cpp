@@ -31,10 +31,11 @@ protected:
     // The line's quantity as the caller hands it over; the person acts while the dialog is shown.
     int EditWith(std::function<void()> act) {
         person.OnShow(Screen::NewAantal, [&] {
+            form->Attach(person.shownState);
             form->show();
             act();
         });
-        return EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst");
+        return EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst").Tag;
     }
     void TypeQuantity(const QString& text) {
         spin->findChild<QLineEdit*>()->clear();

@@ -181,6 +181,7 @@ TEST_F(ShelfCheckScreenTest, WijzigChangesTheSelectedLineThroughTheQuantityDialo
     ScanIntoFocusedField("8710000000001");
     std::string title;
     person.OnShow(Screen::NewAantal, [&] {
+        dialog.Attach(person.shownState);
         dialog.show();
         title = dialog.windowTitle().toStdString();
         auto* spin = dialog.findChild<SpinEdit*>("SpinEditNewAantal");

@@ -106,10 +106,10 @@ TEST_F(FrmVerzamelenTest, WijzigCorrectsAPickedLine) {
     TypeIntoFocus("123456", Qt::Key_Return);
     Click("ButtonGepaktOK");
     Tabs()->setCurrentIndex(1);
-    person.OnShow(Screen::NewAantal, [] {
-        EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
-        QuantityDialog.quantity = 2;
-        QuantityDialog.Confirm();
+    person.OnShow(Screen::NewAantal, [this] {
+        EXPECT_EQ(person.Shown<TQuantityDialog>().title, "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
+        person.Shown<TQuantityDialog>().quantity = 2;
+        person.Shown<TQuantityDialog>().Confirm();
     });
     Click("ButtonGepaktEdit");
     EXPECT_EQ(OrderLines(picked), Lines{"1|123456|2"});

@@ -33,7 +33,6 @@ protected:
         }
         SelectedCustomer = 325;
         SelectedCustomerText = "325, Jansen, Dorpsstraat 12, Utrecht";
-        OrderOverview = TOrderOverview();
         person.events.clear();
     }
     // Orders 1 to 7 that are left, each with its count of lines and batch codes ("2:2:1").
@@ -44,6 +43,7 @@ protected:
             "where bestelnummer<=7 order by bestelnummer");
     }
     bool BackupWritten() { return FileExists(folder.File("bestel/20240305/Backup1000.txt")); }
+    TOrderOverview overview;
 };
 
 TEST_F(OrderOverviewTest, DiscardDeletesTheChosenOpenOrdersWithLinesAndBatchCodes) {
@@ -71,13 +71,13 @@ TEST_F(OrderOverviewTest, DiscardDeletesTheChosenOpenOrdersWithLinesAndBatchCode
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetOrders();
-        OrderOverview.FormShow();
-        OrderOverview.ShowAllCustomers(c.allCustomers);
-        OrderOverview.choice = c.choice;
+        overview.FormShow();
+        overview.ShowAllCustomers(c.allCustomers);
+        overview.choice = c.choice;
         ASSERT_TRUE(dm.cdsDBsBestel.Locate("bestelnummer", c.row));
         person.Answers({c.answer});
 
-        OrderOverview.DiscardOrders();
+        overview.DiscardOrders();
 
         ASSERT_FALSE(person.events.empty());
         EXPECT_EQ(person.events[0], std::string("ask: ") + c.question);
@@ -87,10 +87,10 @@ TEST_F(OrderOverviewTest, DiscardDeletesTheChosenOpenOrdersWithLinesAndBatchCode
 }
 
 TEST_F(OrderOverviewTest, BackupThenThreeLoggedStatementsThenTheOpenCustomerIsResumed) {
-    OrderOverview.FormShow();
+    overview.FormShow();
     ASSERT_TRUE(dm.cdsDBsBestel.Locate("bestelnummer", "2"));
     person.Answers({Answer::Yes});
-    OrderOverview.DiscardOrders();
+    overview.DiscardOrders();
 
     const std::string backup = ReadFileBytes(folder.File("bestel/20240305/Backup1000.txt"));
     EXPECT_EQ(backup.substr(0, backup.find("\r\n")),
@@ -114,8 +114,8 @@ TEST_F(OrderOverviewTest, BackupThenThreeLoggedStatementsThenTheOpenCustomerIsRe
 
 TEST_F(OrderOverviewTest, DiscardOnAnEmptyListDoesNothing) {
     SelectedCustomer = 40;
-    OrderOverview.FormShow();
-    OrderOverview.DiscardOrders();
+    overview.FormShow();
+    overview.DiscardOrders();
     EXPECT_TRUE(person.events.empty());
     EXPECT_FALSE(BackupWritten());
     EXPECT_EQ(QueryInt("select count(*) from bestelling"), 7);
@@ -128,14 +128,14 @@ TEST_F(OrderOverviewTest, TheListFollowsTheBoxAndIsTheSelectedCustomersAgainOnCl
             numbers.push_back(dm.cdsDBsBestel.AsString("bestelnummer"));
         return numbers;
     };
-    OrderOverview.ShowAllCustomers(true);
-    OrderOverview.FormShow();
-    EXPECT_EQ(OrderOverview.title, "ZIVOSales // Besteloverzicht - 325, Jansen, Dorpsstraat 12, Utrecht");
-    EXPECT_FALSE(OrderOverview.allCustomers);
+    overview.ShowAllCustomers(true);
+    overview.FormShow();
+    EXPECT_EQ(overview.title, "ZIVOSales // Besteloverzicht - 325, Jansen, Dorpsstraat 12, Utrecht");
+    EXPECT_FALSE(overview.allCustomers);
     EXPECT_EQ(listed(), (std::vector<std::string>{"4", "3", "1", "2"}));
-    OrderOverview.ShowAllCustomers(true);
+    overview.ShowAllCustomers(true);
     EXPECT_EQ(listed().size(), 6u);
-    OrderOverview.FormClose();
+    overview.FormClose();
     EXPECT_EQ(dm.DBsBestel.Line(7), "where klantnummer= 325 and status= 0");
     EXPECT_EQ(listed(), (std::vector<std::string>{"4", "3", "1", "2"}));
 }

@@ -271,11 +271,11 @@ protected:
         ASSERT_TRUE(dm.cdsDBsBestelitems.Locate("apn", "123456"));
     }
     void Correct(int newQuantity) {
-        person.OnShow(Screen::NewAantal, [newQuantity] {
-            EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
-            EXPECT_EQ(QuantityDialog.quantity, 5);
-            QuantityDialog.quantity = newQuantity;
-            QuantityDialog.Confirm();
+        person.OnShow(Screen::NewAantal, [this, newQuantity] {
+            EXPECT_EQ(person.Shown<TQuantityDialog>().title, "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
+            EXPECT_EQ(person.Shown<TQuantityDialog>().quantity, 5);
+            person.Shown<TQuantityDialog>().quantity = newQuantity;
+            person.Shown<TQuantityDialog>().Confirm();
         });
         screen.ChangePickedLineQuantity();
     }
@@ -313,7 +313,7 @@ TEST_F(PickedLineCorrectionTest, TheDifferenceGoesBackOntoTheToPickList) {
 
 TEST_F(PickedLineCorrectionTest, TerugChangesNothing) {
     PickFive(5);
-    person.OnShow(Screen::NewAantal, [] {});
+    person.OnShow(Screen::NewAantal, [this] {});
     screen.ChangePickedLineQuantity();
     EXPECT_TRUE(ToPickLines().empty());
     EXPECT_EQ(PickedLines(), (Lines{"1|333333|2", "2|123456|5"}));

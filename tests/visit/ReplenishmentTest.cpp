@@ -131,9 +131,9 @@ TEST_F(ReplenishmentTest, WijzigChangesTheLineThroughTheQuantityDialog) {
     };
     for (const Case& c : {Case{6, Lines{"1|103|6"}, Lines{}}, Case{0, Lines{}, Lines{"Cola"}}}) {
         person.OnShow(Screen::NewAantal, [&] {
-            EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 103 uit aanvullijst");
-            QuantityDialog.quantity = c.newQuantity;
-            QuantityDialog.Confirm();
+            EXPECT_EQ(person.Shown<TQuantityDialog>().title, "ZIVOSales // Nieuw aantal voor APN 103 uit aanvullijst");
+            person.Shown<TQuantityDialog>().quantity = c.newQuantity;
+            person.Shown<TQuantityDialog>().Confirm();
         });
         screen.ChangeListLineQuantity();
         EXPECT_EQ(OrderLines(backorder), c.lines);
@@ -146,7 +146,7 @@ TEST_F(ReplenishmentTest, WijzigChangesTheLineThroughTheQuantityDialog) {
 TEST_F(ReplenishmentTest, WijzigThenTerugChangesNothing) {
     screen.FormShow();
     Add(4);
-    person.OnShow(Screen::NewAantal, [] {});
+    person.OnShow(Screen::NewAantal, [this] {});
     screen.ChangeListLineQuantity();
     EXPECT_EQ(OrderLines(backorder), Lines{"1|103|4"});
 }

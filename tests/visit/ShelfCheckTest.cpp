@@ -211,10 +211,10 @@ TEST_F(ShelfCheckTest, WijzigOpensTheDialogOnTheSelectedLine) {
         std::string title;
         int shown = 0;
         person.OnShow(Screen::NewAantal, [&] {
-            title = QuantityDialog.title;
-            shown = QuantityDialog.quantity;
-            QuantityDialog.quantity = 9;
-            QuantityDialog.Confirm();
+            title = person.Shown<TQuantityDialog>().title;
+            shown = person.Shown<TQuantityDialog>().quantity;
+            person.Shown<TQuantityDialog>().quantity = 9;
+            person.Shown<TQuantityDialog>().Confirm();
         });
         shelf.EditQuantity(c.side);
         EXPECT_EQ(title, c.title);
