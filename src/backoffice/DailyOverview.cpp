@@ -46,14 +46,7 @@ std::string QueryValue(const std::string& text) {
 }
 }  // namespace
 
-bool OrderFilesWaitForUpload() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(Settings.ExeFolder + "/bestel", error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (entry->path().filename().string().ends_with(".xml")) return true;
-    }
-    return false;
-}
+bool OrderFilesWaitForUpload() { return !WaitingOrderFileNames().empty(); }
 
 std::string WebshopOrderPageAddress() {
     return "https://" + Settings.Domein + "/site/api/orderinfo.php?username=bus&password=" +

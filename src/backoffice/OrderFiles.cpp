@@ -7,6 +7,7 @@
 #include "base/TextFile.h"
 #include "store/SalesDM.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -35,8 +36,17 @@ OrderKind OrderKindFor(const std::string& levorderref) {
     return {};
 }
 
-std::string OrderXmlPath(const std::string& bestelnummer) {
-    return Settings.ExeFolder + "/bestel/" + bestelnummer + ".xml";
+std::string OrderXmlPath(const std::string& bestelnummer) { return BestelFolder() + "/" + bestelnummer + ".xml"; }
+
+std::vector<std::string> WaitingOrderFileNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(BestelFolder(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (name.ends_with(".xml")) names.push_back(name);
+    }
+    return names;
 }
 
 std::string OrderRecordPath(const std::string& bestelnummer) { return TodayFolder() + "/" + bestelnummer + ".txt"; }

@@ -1,5 +1,6 @@
 #include "backoffice/OrderUpload.h"
 
+#include "backoffice/OrderFiles.h"
 #include "net/WebClient.h"
 #include "context/Settings.h"
 #include "base/Clock.h"
@@ -23,23 +24,7 @@
 #include <vector>
 
 namespace {
-
 constexpr const char* kOrderExtension = ".xml";
-
-std::string BestelFolder() { return Settings.ExeFolder + "/bestel"; }
-
-// The names of the entries in the bestel folder that end in ".xml", as the file system
-// lists them. Taken at once, so that moving files away does not disturb the listing.
-std::vector<std::string> WaitingOrderFileNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(BestelFolder(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        if (name.ends_with(kOrderExtension)) names.push_back(name);
-    }
-    return names;
-}
 
 int RequireOrderNumber(const std::string& nr) {
     std::optional<int> number = WholeNumber(nr);

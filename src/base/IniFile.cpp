@@ -1,10 +1,8 @@
 #include "base/IniFile.h"
 
 #include "base/TextFile.h"
+#include "base/WholeNumber.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <climits>
 #include <strings.h>
 
 namespace {
@@ -47,25 +45,13 @@ std::string Quote(const std::string& value) {
     return (outerBlank || IsQuoted(value)) ? "\"" + value + "\"" : value;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
     if (!FileExists(path_)) return;
     try {
-        lines_ = SplitLines(ReadFileBytes(path_));
+        const std::string text = ReadFileBytes(path_);
+        for (std::string_view line : TextLines(text)) lines_.emplace_back(line);
     } catch (const std::exception&) {
         lines_.clear();
     }
@@ -109,11 +95,7 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
     auto text = Read(section, key);
     if (!text || text->empty()) return fallback;
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(text->c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return fallback;
-    return static_cast<int>(value);
+    return WholeNumber(*text).value_or(fallback);
 }
 
 void IniFile::Write(const std::string& section, const std::string& key, const std::string& value) {

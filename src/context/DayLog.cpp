@@ -4,9 +4,9 @@
 #include "base/Clock.h"
 #include "base/TextFile.h"
 
-std::string DayFolderFor(const std::string& yyyymmdd) {
-    return Settings.ExeFolder + "/bestel/" + yyyymmdd;
-}
+std::string BestelFolder() { return Settings.ExeFolder + "/bestel"; }
+
+std::string DayFolderFor(const std::string& yyyymmdd) { return BestelFolder() + "/" + yyyymmdd; }
 
 std::string TodayFolder() { return DayFolderFor(FormatYmd(LocalNow())); }
 

@@ -1,5 +1,7 @@
 #include "context/Settings.h"
 
+#include "context/DayLog.h"
+
 #include "base/Base64.h"
 #include "base/IniFile.h"
 #include "base/Clock.h"
@@ -58,7 +60,7 @@ void LoadSettings() {
 
     // A folder that cannot be made is not reported: the later writes into it fail on their own.
     ForceDirectories(Settings.ExeFolder.empty() ? "/" : Settings.ExeFolder);
-    ForceDirectories(Settings.ExeFolder + "/bestel/" + FormatYmd(LocalNow()));
+    ForceDirectories(TodayFolder());
 }
 
 void SaveSettings(const TSettings& values) {

@@ -1,6 +1,7 @@
 #include "store/Connection.h"
 
 #include "base/Errors.h"
+#include "store/SqlMarkers.h"
 
 #include <errmsg.h>
 
@@ -8,43 +9,6 @@
 #include <cstring>
 
 namespace {
-// The text with every ":name" marker outside quotes replaced by "?", and the names in order.
-struct PreparedText {
-    std::string sql;
-    size_t markers = 0;
-};
-
-PreparedText ToPlaceholders(const std::string& sql) {
-    PreparedText result;
-    result.sql.reserve(sql.size());
-    char quote = 0;
-    for (size_t i = 0; i < sql.size(); ++i) {
-        char c = sql[i];
-        if (quote) {
-            result.sql += c;
-            if (c == '\\' && quote != '`' && i + 1 < sql.size()) result.sql += sql[++i];
-            else if (c == quote) quote = 0;
-            continue;
-        }
-        if (c == '\'' || c == '"' || c == '`') {
-            quote = c;
-            result.sql += c;
-            continue;
-        }
-        bool startsName = i + 1 < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_');
-        if (c == ':' && startsName) {
-            size_t j = i + 1;
-            while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
-            result.sql += '?';
-            ++result.markers;
-            i = j - 1;
-            continue;
-        }
-        result.sql += c;
-    }
-    return result;
-}
-
 FieldKind KindOf(enum_field_types type) {
     switch (type) {
         case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_LONG:
@@ -206,8 +170,8 @@ RowData Connection::Query(const std::string& sql, const std::vector<SqlValue>& v
 
 uint64_t Connection::ExecuteOnce(const std::string& sql, const std::vector<SqlValue>& values) {
     MYSQL* mysql = Ready();
-    PreparedText prepared = ToPlaceholders(sql);
-    if (prepared.markers == 0) {
+    const MarkedSql prepared = ScanMarkers(sql);
+    if (prepared.names.empty()) {
         if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) Fail(mysql_errno(mysql), mysql_error(mysql));
         // A statement that unexpectedly returns rows still has to be drained.
         Result result(mysql_store_result(mysql));
@@ -230,9 +194,9 @@ uint64_t Connection::ExecuteOnce(const std::string& sql, const std::vector<SqlVa
 
 RowData Connection::QueryOnce(const std::string& sql, const std::vector<SqlValue>& values) {
     MYSQL* mysql = Ready();
-    PreparedText prepared = ToPlaceholders(sql);
+    const MarkedSql prepared = ScanMarkers(sql);
     RowData data;
-    if (prepared.markers == 0) {
+    if (prepared.names.empty()) {
         if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) Fail(mysql_errno(mysql), mysql_error(mysql));
         Result result(mysql_store_result(mysql));
         if (!result) {

@@ -1,6 +1,7 @@
 #include "store/RowList.h"
 
 #include "base/Errors.h"
+#include "base/WholeNumber.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,8 +98,7 @@ std::string RowList::AsString(const std::string& field) const {
 }
 
 int RowList::AsInteger(const std::string& field) const {
-    std::string text = AsString(field);
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    return static_cast<int>(LeadingWholeNumber(AsString(field)));
 }
 
 std::optional<LocalTime> RowList::AsDateTime(const std::string& field) const {
@@ -109,7 +109,7 @@ std::optional<LocalTime> RowList::AsDateTime(const std::string& field) const {
 SqlValue RowList::AsValue(const std::string& field) const {
     if (IsNull(field)) return SqlValue::Null();
     FieldKind kind = data_.fields[Column(field)].kind;
-    if (kind == FieldKind::Integer) return SqlValue::Int(std::strtoll(AsString(field).c_str(), nullptr, 10));
+    if (kind == FieldKind::Integer) return SqlValue::Int(LeadingWholeNumber(AsString(field)));
     return SqlValue::Str(AsString(field));
 }
 

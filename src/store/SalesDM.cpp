@@ -1,6 +1,7 @@
 #include "store/SalesDM.h"
 
 #include "base/Errors.h"
+#include "base/WholeNumber.h"
 
 #include <cstdlib>
 
@@ -183,7 +184,7 @@ int TDMsales::ReadQueryMax() {
     RowData data = DBsQueryMax.TakeResult();
     int column = data.FieldIndex("max");
     if (column < 0 || data.RowCount() == 0 || data.IsNull(0, column)) return 0;
-    return static_cast<int>(std::strtol(std::string(data.Text(0, column)).c_str(), nullptr, 10));
+    return static_cast<int>(LeadingWholeNumber(data.Text(0, column)));
 }
 
 void TDMsales::ResetQueryMax() {

@@ -1,6 +1,7 @@
 #include "visit/Picking.h"
 
 #include "base/PersonPort.h"
+#include "base/WholeNumber.h"
 #include "context/GuardedStatements.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace {
 constexpr size_t kShortCodeLength = 14;
@@ -23,10 +23,7 @@ constexpr size_t kEanColumnLength = 16;
 std::optional<long long> DigitsValue(const std::string& text) {
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return WholeNumber<long long>(text);
 }
 
 std::string ApnText(int apn) { return std::to_string(apn); }
@@ -99,7 +96,7 @@ int AvailableStock(int apn) {
     calc.Close();
     const int column = result.FieldIndex("clc");
     if (column < 0 || result.RowCount() == 0 || result.IsNull(0, column)) return 0;
-    return std::stoi(std::string(result.Text(0, column)));
+    return static_cast<int>(LeadingWholeNumber(result.Text(0, column)));
 }
 
 std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
