@@ -6,6 +6,7 @@
 #include "context/DayLog.h"
 #include "context/Selection.h"
 #include "base/TextFile.h"
+#include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 #include "ui/ScreenRegistry.h"
 
@@ -40,20 +41,10 @@ TEST_F(MainMenuTest, LayoutAsBuilt) {
     EXPECT_EQ(form.size(), QSize(984, 662));
     EXPECT_EQ(form.font().pixelSize(), 35);
     EXPECT_EQ(form.findChild<QWidget*>("PanelZIVOSales")->geometry(), QRect(0, 0, 984, 662));
-    struct Control {
-        const char* name;
-        const char* caption;
-        QRect place;
-    };
-    for (const Control& c : {Control{"ButtonBeheer", "Beheer", {80, 56, 250, 250}},
-                             Control{"ButtonSchap", "Schapcontrole", {432, 56, 250, 250}},
-                             Control{"ButtonAanvullijst", "Aanvullen", {80, 336, 250, 250}},
-                             Control{"ButtonPick", "Verzamelen", {432, 336, 250, 250}}}) {
-        auto* button = form.findChild<QPushButton*>(c.name);
-        ASSERT_NE(button, nullptr) << c.name;
-        EXPECT_EQ(button->text().toStdString(), c.caption);
-        EXPECT_EQ(button->geometry(), c.place) << c.name;
-    }
+    ExpectPlaced(form, {{"ButtonBeheer", "Beheer", {80, 56, 250, 250}},
+                        {"ButtonSchap", "Schapcontrole", {432, 56, 250, 250}},
+                        {"ButtonAanvullijst", "Aanvullen", {80, 336, 250, 250}},
+                        {"ButtonPick", "Verzamelen", {432, 336, 250, 250}}});
 }
 
 TEST_F(MainMenuTest, GuardsComeBeforeTheScreens) {

@@ -25,18 +25,6 @@ protected:
              "(42,'Caf\xe9 cr\xe8me','Zuivel','Room'),(99,'Leeg','Zuivel','Room'),(123456,'Grootverpakking','Zuivel','Room')");
     }
 
-    void AddOrder(int number, int customer, const std::string& kind, const std::string& datum = "2024-03-05 09:00:00",
-                  int status = 0) {
-        Exec("insert into bestelling values(" + std::to_string(number) + "," + std::to_string(customer) + ",'" + datum +
-             "'," + std::to_string(status) + ",null,'" + kind + "',null)");
-    }
-
-    void AddLine(int order, int line, int apn, int quantity, const std::vector<std::string>& batchCodes = {}) {
-        const std::string key = std::to_string(order) + "," + std::to_string(line) + "," + std::to_string(apn);
-        Exec("insert into bestelregels values(" + key + "," + std::to_string(quantity) + ")");
-        for (const std::string& code : batchCodes) Exec("insert into bestelserienrs values(" + key + ",'" + code + "')");
-    }
-
     // Per order: number, status and whether it has an upload moment ("1|1|up", "4|0|-").
     std::vector<std::string> OrderStates() {
         return QueryRows("select bestelnummer,status,if(uploaddatum is null,'-','up') from bestelling order by 1");

@@ -10,14 +10,6 @@
 
 class DataModuleTest : public StoreTest {
 protected:
-    void AddOrder(int number, int customer, const std::string& kind, int status = 0) {
-        Exec("insert into bestelling values(" + std::to_string(number) + "," + std::to_string(customer) +
-             ",now()," + std::to_string(status) + ",null,'" + kind + "',null)");
-    }
-    void AddLine(int order, int line, int apn, int quantity) {
-        Exec("insert into bestelregels values(" + std::to_string(order) + "," + std::to_string(line) + "," +
-             std::to_string(apn) + "," + std::to_string(quantity) + ")");
-    }
     void AddArticle(int apn, const std::string& cat, const std::string& subcat, const std::string& tag = "00") {
         Exec("insert into assortiment values(" + std::to_string(apn) + ",'v','Artikel " + std::to_string(apn) +
              "','m','" + cat + "','" + subcat + "','" + std::to_string(8710000000000 + apn) + "','" + tag + "')");

@@ -91,6 +91,17 @@ void StoreTest::TearDown() {
 
 void StoreTest::Exec(const std::string& sql) { direct.Execute(sql); }
 
+void StoreTest::AddOrder(int number, int customer, const std::string& kind, int status, const std::string& datum) {
+    Exec("insert into bestelling values(" + std::to_string(number) + "," + std::to_string(customer) + ",'" + datum +
+         "'," + std::to_string(status) + ",null,'" + kind + "',null)");
+}
+
+void StoreTest::AddLine(int order, int line, int apn, int quantity, const std::vector<std::string>& batchCodes) {
+    const std::string key = std::to_string(order) + "," + std::to_string(line) + "," + std::to_string(apn);
+    Exec("insert into bestelregels values(" + key + "," + std::to_string(quantity) + ")");
+    for (const std::string& code : batchCodes) Exec("insert into bestelserienrs values(" + key + ",'" + code + "')");
+}
+
 std::string StoreTest::QueryText(const std::string& sql) {
     RowData data = direct.Query(sql);
     if (data.RowCount() == 0 || data.IsNull(0, 0)) return "";

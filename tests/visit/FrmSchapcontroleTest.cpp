@@ -38,17 +38,8 @@ protected:
         destroyGrid = form->findChild<QTableView*>("DBGridReturnAndDestroy");
         restockGrid = form->findChild<QTableView*>("DBGridRestock");
     }
-    void ShowActive() {
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    // The scanner types the code into whatever field has the focus and ends it with Enter.
-    void ScanIntoFocusedField(const QString& code) {
-        QWidget* focused = form->focusWidget();
-        QTest::keyClicks(focused, code);
-        QTest::keyClick(focused, Qt::Key_Return);
-    }
+    // The scanner types the code into the form's focused field and ends it with Enter.
+    void ScanIntoFocusedField(const QString& code) { TypeInto(form->focusWidget(), code); }
     void TypeQuantity(const QString& text) {
         quantity->findChild<QLineEdit*>()->clear();
         QTest::keyClicks(quantity, text);
@@ -157,7 +148,7 @@ TEST_F(ShelfCheckScreenTest, CodeWithoutItsArticleStaysInTheField) {
 }
 
 TEST_F(ShelfCheckScreenTest, QuantityBelowOneIsRefusedOnLeavingTheFieldOrEnter) {
-    ShowActive();
+    ShowActive(*form);
     const std::vector<std::pair<QString, std::function<void()>>> cases = {
         {"0", [&] { restockField->setFocus(); }},
         {"-3", [&] { QTest::keyClick(quantity, Qt::Key_Return); }},
