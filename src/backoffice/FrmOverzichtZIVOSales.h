@@ -24,6 +24,7 @@ private:
     void ButtonHerschrijfBestandClick();
     void ButtonCheckWebshopClick();
     void ButtonCloseZIVOOverzichtClick();
+    void ButtonPakbonClick();
     void Redraw();
 
     QLabel* LabelOpenBestellingen;
@@ -32,4 +33,5 @@ private:
     QCheckBox* CheckBoxWeekoverzicht;
     QPushButton* ButtonCloseZIVOOverzicht;
     QPushButton* ButtonCheckWebshop;
+    QPushButton* ButtonPakbon;
 };
