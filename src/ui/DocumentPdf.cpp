@@ -37,6 +37,8 @@ QString Text(const std::string& latin1) { return QString::fromLatin1(latin1.data
 QFont DocumentFont(qreal points, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
+    // No ligatures: "fi" stays two letters, so that searching and copying the text finds words.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPixelSize(int(points * 10));
     font.setBold(bold);
     return font;

@@ -3,6 +3,7 @@
 #include "context/Selection.h"
 #include "settings/LocalDatabase.h"
 #include "store/Schema.h"
+#include "support/FormChecks.h"
 #include "support/PrivateServer.h"
 #include "support/TestDatabase.h"
 #include "visit/CustomerSelection.h"
@@ -197,4 +198,24 @@ TEST(ManagementReconnectTest, ResetAfterAServerRestartGivesAWorkingConnection) {
     EXPECT_FALSE(dm.DBsales.Connected());
     DMsales = nullptr;
     ResetProcessState();
+}
+
+TEST_F(ManagementScreenTest, PakbonBesideKlaarOpensTheNoteOfTheVisitFinishedLastAndPakbonNaKlaarAfterTheLastBox) {
+    ExpectPlaced(form, {{"ButtonPakbon", "Pakbon", {789, 175, 121, 75}}});
+    form.show();
+    ExpectInFreeSpace(form, "ButtonPakbon");
+    Click("ButtonPakbon");
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: Er is nog geen klant klaar gemeld."});
+
+    SelectJansen();
+    Settings.deliveryNoteAfterFinish = true;
+    person.events.clear();
+    person.Answers({Answer::Yes});
+    Click("ButtonBestellingKlaar");
+    EXPECT_EQ(person.events, (std::vector<std::string>{"ask: Bestellingen klaar melden voor deze klant?",
+                                                       "inform: Klaar. Sluit af of selecteer een nieuwe klant.",
+                                                       Shown(Screen::Pakbon)}));
+    person.events.clear();
+    Click("ButtonPakbon");
+    EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Pakbon)});
 }

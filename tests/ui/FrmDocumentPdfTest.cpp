@@ -18,7 +18,7 @@ Document ReportOfRows(int rows) {
     Document document;
     document.title = "Dagrapport";
     document.letterhead = {"Groothandel Z\xe9ro", "Kade 1, 1011 AB Amsterdam"};
-    document.headerLines = {"Medewerker 7", "Filiaal 12"};
+    document.headerLines = {"Medewerker 7", "filiaal 12"};
     DocumentSection first{"Geleverd", {{"Aantal", 1, true}, {"Artikel", 1, true}, {"Omschrijving", 4}}, {}, {}};
     for (int i = 1; i <= rows; ++i) first.rows.push_back({std::to_string(i), "47" + std::to_string(i), "Caf\xe9 nr " + std::to_string(i)});
     first.totals = {"Totaal " + std::to_string(rows) + " regels"};
@@ -51,7 +51,7 @@ TEST(DocumentPdfTest, EveryTextOfTheDocumentIsRealTextAndLongTablesRunOverPages)
 
     const std::string text = PdfText(path);
     for (const char* part : {"Dagrapport", "Groothandel Z\xc3\xa9ro", "Kade 1, 1011 AB Amsterdam", "Medewerker 7",
-                             "Filiaal 12", "Geleverd", "Caf\xc3\xa9 nr 1\n", "Caf\xc3\xa9 nr 90", "Totaal 90 regels",
+                             "filiaal 12", "Geleverd", "Caf\xc3\xa9 nr 1\n", "Caf\xc3\xa9 nr 90", "Totaal 90 regels",
                              "Retour", "Thee groen", "Totaal 2 stuks", "Voor ontvangst getekend", "Naam: Jansen",
                              "Niet getekend", "Bestellingen 12, 13"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
