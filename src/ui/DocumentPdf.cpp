@@ -44,11 +44,11 @@ QFont DocumentFont(qreal points, bool bold = false) {
     return font;
 }
 
-const QFont& TitleFont() { static const QFont font = DocumentFont(20, true); return font; }
-const QFont& HeadingFont() { static const QFont font = DocumentFont(14, true); return font; }
-const QFont& BodyFont() { static const QFont font = DocumentFont(11); return font; }
-const QFont& BoldFont() { static const QFont font = DocumentFont(11, true); return font; }
-const QFont& FooterFont() { static const QFont font = DocumentFont(9); return font; }
+QFont TitleFont() { return DocumentFont(20, true); }
+QFont HeadingFont() { return DocumentFont(14, true); }
+QFont BodyFont() { return DocumentFont(11); }
+QFont BoldFont() { return DocumentFont(11, true); }
+QFont FooterFont() { return DocumentFont(9); }
 
 qreal LineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing(); }
 
@@ -125,7 +125,7 @@ private:
         }
         qreal right = y_;
         for (size_t i = 0; i < document_.letterhead.size(); ++i) {
-            const QFont& font = i == 0 ? HeadingFont() : BodyFont();
+            const QFont font = i == 0 ? HeadingFont() : BodyFont();
             Draw(QRectF(kLeft + kWidth * 0.4, right, kWidth * 0.6, LineHeight(font)), Qt::AlignRight,
                  Text(document_.letterhead[i]), font);
             right += LineHeight(font);
