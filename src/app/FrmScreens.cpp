@@ -2,6 +2,7 @@
 
 #include "backoffice/FrmBeheer.h"
 #include "backoffice/FrmOverzichtZIVOSales.h"
+#include "backoffice/FrmPakbon.h"
 #include "settings/FrmInstellingen.h"
 #include "visit/FrmAanvullen.h"
 #include "visit/FrmBesteloverzicht.h"
@@ -21,5 +22,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormInstellingen(mainMenu.get());
     new TFormBesteloverzicht(mainMenu.get());
     new TFormOverzichtZIVOSales(mainMenu.get());
+    new TFormPakbon(mainMenu.get());
     return mainMenu;
 }

@@ -61,18 +61,19 @@ void WriteFilesOfEveryOrder() {
 }
 }  // namespace
 
-void FinishCustomerOrders() {
-    if (Person().Ask("Bestellingen klaar melden voor deze klant?", false) != Answer::Yes) return;
+bool FinishCustomerOrders() {
+    if (Person().Ask("Bestellingen klaar melden voor deze klant?", false) != Answer::Yes) return false;
     const std::string customer = std::to_string(SelectedCustomer);
 
     ReopenOrderList(SelectedCustomerOpenOrdersCondition());
     WriteOrderBackup("Bestellingen klaar");
     ClearEmptyLinesAndOrders(customer);
-    if (!DecideBackorder()) return;
+    if (!DecideBackorder()) return false;
     WriteFilesOfEveryOrder();
     // Only now: both files of every order exist before any order counts as finished.
     RunStatement("Update bestelling set status=1,datum=now() where status=0 and klantnummer=" + customer);
 
     Person().Inform("Klaar. Sluit af of selecteer een nieuwe klant.");
     ResumeOpenCustomer();
+    return true;
 }

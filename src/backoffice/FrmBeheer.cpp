@@ -1,6 +1,6 @@
 #include "backoffice/FrmBeheer.h"
 
-#include "backoffice/FinishOrders.h"
+#include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/ListSync.h"
 #include "backoffice/Management.h"
 #include "backoffice/OrderUpload.h"
@@ -34,6 +34,8 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     ButtonBeheerSluiten = MakeButton(panel, "ButtonBeheerSluiten", "Terug", 789, 5, 121, 104);
     ButtonResetDBconnection =
         MakeWrappedButton(panel, "ButtonResetDBconnection", "Reset database connectie", 789, 552, 121, 101);
+    // Beside "Klaar", in the free space right of its label.
+    ButtonPakbon = MakeButton(panel, "ButtonPakbon", "Pakbon", 789, 175, 121, 75);
 
     connect(ButtonSelectKlant, &QPushButton::clicked, this, [this] { ButtonSelectKlantClick(); });
     connect(ButtonInzien, &QPushButton::clicked, this, [this] { ButtonInzienClick(); });
@@ -45,6 +47,7 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     connect(ButtonInstellingen, &QPushButton::clicked, this, [this] { ButtonInstellingenClick(); });
     connect(ButtonResetDBconnection, &QPushButton::clicked, this, [this] { ButtonResetDBconnectionClick(); });
     connect(ButtonBeheerSluiten, &QPushButton::clicked, this, [this] { ButtonBeheerSluitenClick(); });
+    connect(ButtonPakbon, &QPushButton::clicked, this, [this] { ButtonPakbonClick(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::Beheer, this);
 }
@@ -66,7 +69,7 @@ void TFormBeheer::ButtonInzienClick() {
     RunHandler([] { Person().ShowModal(Screen::Besteloverzicht); });
 }
 
-void TFormBeheer::ButtonBestellingKlaarClick() { RunHandler(FinishCustomerOrders); }
+void TFormBeheer::ButtonBestellingKlaarClick() { RunHandler(FinishCustomerVisit); }
 
 void TFormBeheer::ButtonSendBestellingenClick() { RunHandler(UploadOrders); }
 
@@ -86,6 +89,10 @@ void TFormBeheer::ButtonResetDBconnectionClick() { RunHandler(ResetDatabaseConne
 
 void TFormBeheer::ButtonBeheerSluitenClick() {
     RunHandler([this] { close(); });
+}
+
+void TFormBeheer::ButtonPakbonClick() {
+    RunHandler([] { DeliveryNoteScreen.ShowLastVisit(); });
 }
 
 void TFormBeheer::Redraw() { setWindowTitle(Q(WindowTitles.management)); }

@@ -1,6 +1,7 @@
 #include "backoffice/FrmOverzichtZIVOSales.h"
 
 #include "backoffice/DailyOverview.h"
+#include "backoffice/DeliveryNoteScreen.h"
 #include "store/SalesDM.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"
@@ -35,6 +36,8 @@ TFormOverzichtZIVOSales::TFormOverzichtZIVOSales(QWidget* parent) : QDialog(pare
     CheckBoxWeekoverzicht = MakeCheckBox(panel, "CheckBoxWeekoverzicht", "Week", 696, 136, 97, 50);
     ButtonCloseZIVOOverzicht = MakeButton(panel, "ButtonCloseZIVOOverzicht", "Terug", 848, 8, 113, 74);
     ButtonCheckWebshop = MakeWrappedButton(panel, "ButtonCheckWebshop", "Check webshop", 848, 88, 113, 88);
+    // Above "Week", in the free space between the status texts and "Check webshop".
+    ButtonPakbon = MakeButton(panel, "ButtonPakbon", "Pakbon", 696, 78, 113, 50);
     auto* grid = new QTableView(panel);
     grid->setObjectName("DBGridBestellijst");
     grid->setGeometry(0, kHeight - kGridHeight, kWidth, kGridHeight);
@@ -53,6 +56,7 @@ TFormOverzichtZIVOSales::TFormOverzichtZIVOSales(QWidget* parent) : QDialog(pare
     connect(ButtonHerschrijfBestand, &QPushButton::clicked, this, [this] { ButtonHerschrijfBestandClick(); });
     connect(ButtonCheckWebshop, &QPushButton::clicked, this, [this] { ButtonCheckWebshopClick(); });
     connect(ButtonCloseZIVOOverzicht, &QPushButton::clicked, this, [this] { ButtonCloseZIVOOverzichtClick(); });
+    connect(ButtonPakbon, &QPushButton::clicked, this, [this] { ButtonPakbonClick(); });
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::OverzichtZIVOSales, this);
@@ -86,6 +90,10 @@ void TFormOverzichtZIVOSales::ButtonCheckWebshopClick() {
 
 void TFormOverzichtZIVOSales::ButtonCloseZIVOOverzichtClick() {
     RunHandler([this] { close(); });
+}
+
+void TFormOverzichtZIVOSales::ButtonPakbonClick() {
+    RunHandler([] { DeliveryNoteScreen.ShowVisitOfListedOrder(); });
 }
 
 void TFormOverzichtZIVOSales::Redraw() {

@@ -26,6 +26,7 @@ private:
     void ButtonHerschrijfBestandClick();
     void ButtonCheckWebshopClick();
     void ButtonCloseZIVOOverzichtClick();
+    void ButtonPakbonClick();
     void Redraw();
 
     TDailyOverview logic_;
@@ -35,4 +36,5 @@ private:
     QCheckBox* CheckBoxWeekoverzicht;
     QPushButton* ButtonCloseZIVOOverzicht;
     QPushButton* ButtonCheckWebshop;
+    QPushButton* ButtonPakbon;
 };

@@ -1,5 +1,8 @@
 #include "backoffice/Management.h"
 
+#include "backoffice/DeliveryNoteScreen.h"
+#include "backoffice/FinishOrders.h"
+#include "context/Settings.h"
 #include "context/DatabaseConnect.h"
 #include "base/PersonPort.h"
 #include "context/Selection.h"
@@ -27,4 +30,10 @@ void ResetDatabaseConnection() {
         "Selecteer klant.");
     ClearCustomerSelection();
     ConnectDatabaseOrTell();
+}
+
+void FinishCustomerVisit() {
+    const int customer = SelectedCustomer;
+    if (!FinishCustomerOrders() || !Settings.deliveryNoteAfterFinish || customer < 0) return;
+    if (const std::optional<Visit> visit = LastFinishedVisit(customer)) DeliveryNoteScreen.Show(*visit);
 }

@@ -18,6 +18,7 @@ enum class Screen {
     Instellingen,
     Besteloverzicht,
     OverzichtZIVOSales,
+    Pakbon,
 };
 
 // What a modal screen shows and edits when the caller keeps it for the length of the

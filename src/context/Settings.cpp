@@ -51,6 +51,9 @@ void LoadSettings() {
     loaded.filuser = file.ReadString("Main", "filuser", "");
     loaded.filtoken = file.ReadString("Main", "filtoken", "");
     loaded.Domein = file.ReadString("Main", "Domein", "");
+    loaded.companyName = file.ReadString("Main", "Bedrijfsnaam", "");
+    loaded.companyAddress = file.ReadString("Main", "Bedrijfsadres", "");
+    loaded.deliveryNoteAfterFinish = file.ReadInteger("Main", "PakbonNaKlaar", 0) != 0;
     loaded.SQLDB_DBnaam = Base64Decode(file.ReadString("LocalSQL", "SQLDB_DBnaam", ""));
     loaded.SQLDB_Host = Base64Decode(file.ReadString("LocalSQL", "SQLDB_Host", ""));
     loaded.SQLDB_User = Base64Decode(file.ReadString("LocalSQL", "SQLDB_User", ""));
@@ -71,6 +74,9 @@ void SaveSettings(const TSettings& values) {
     file.Write("Main", "filuser", values.filuser);
     file.Write("Main", "filtoken", values.filtoken);
     file.Write("Main", "Domein", values.Domein);
+    file.Write("Main", "Bedrijfsnaam", values.companyName);
+    file.Write("Main", "Bedrijfsadres", values.companyAddress);
+    file.Write("Main", "PakbonNaKlaar", values.deliveryNoteAfterFinish ? "1" : "0");
     file.Write("LocalSQL", "SQLDB_DBnaam", Base64Encode(values.SQLDB_DBnaam));
     file.Write("LocalSQL", "SQLDB_Host", Base64Encode(values.SQLDB_Host));
     file.Write("LocalSQL", "SQLDB_User", Base64Encode(values.SQLDB_User));

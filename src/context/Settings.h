@@ -15,6 +15,11 @@ struct TSettings {
     std::string SQLDB_Host;
     std::string SQLDB_User;
     std::string SQLDB_Password;
+    // On the delivery note: the company's name and address line, and whether the note opens
+    // by itself once "Klaar" has finished a customer.
+    std::string companyName;
+    std::string companyAddress;
+    bool deliveryNoteAfterFinish = false;
     // The executable's folder without a trailing separator; root of the day folders.
     std::string ExeFolder;
 };

@@ -188,3 +188,23 @@ TEST(ManagementReconnectTest, ResetAfterAServerRestartGivesAWorkingConnection) {
     DMsales = nullptr;
     ResetProcessState();
 }
+
+TEST_F(ManagementScreenTest, PakbonBesideKlaarOpensTheNoteOfTheVisitFinishedLastAndPakbonNaKlaarAfterTheLastBox) {
+    ExpectPlaced(form, {{"ButtonPakbon", "Pakbon", {789, 175, 121, 75}}});
+    form.show();
+    ExpectInFreeSpace(form, "ButtonPakbon");
+    Click("ButtonPakbon");
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: Er is nog geen klant klaar gemeld."});
+
+    SelectJansen();
+    Settings.deliveryNoteAfterFinish = true;
+    person.events.clear();
+    person.Answers({Answer::Yes});
+    Click("ButtonBestellingKlaar");
+    EXPECT_EQ(person.events, (std::vector<std::string>{"ask: Bestellingen klaar melden voor deze klant?",
+                                                       "inform: Klaar. Sluit af of selecteer een nieuwe klant.",
+                                                       Shown(Screen::Pakbon)}));
+    person.events.clear();
+    Click("ButtonPakbon");
+    EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Pakbon)});
+}

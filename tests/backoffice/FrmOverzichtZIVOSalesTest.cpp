@@ -2,6 +2,7 @@
 
 #include "VisitFixture.h"
 #include "backoffice/DailyOverview.h"
+#include "backoffice/DeliveryNoteScreen.h"
 #include "context/Selection.h"
 #include "support/FormChecks.h"
 
@@ -118,4 +119,20 @@ TEST_F(FrmOverzichtZIVOSalesTest, HerschrijfAndCheckWebshop) {
                   "inform: Er staat al een bestand " + folder.File("bestel/20240305/5.txt") +
                       ". Overschrijven mag niet, dus wegschrijven lukt niet.",
                   "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=s3cret-token&output=html"}));
+}
+
+TEST_F(FrmOverzichtZIVOSalesTest, PakbonOpensTheNoteOfTheSelectedOrdersCustomerAndDay) {
+    ExpectPlaced(*form, {{"ButtonPakbon", "Pakbon", {696, 78, 113, 50}}});
+    WriteFileBytes(folder.File("bestel/5.xml"), "");  // both status texts at their longest
+    form->show();
+    ExpectInFreeSpace(*form, "ButtonPakbon");
+    Click("ButtonPakbon");  // order 1 is open
+    Find<QTableView>("DBGridBestellijst")->selectRow(1);
+    Click("ButtonPakbon");
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"inform: Een pakbon kan alleen als de bestelling klaar gemeld is",
+                                        "show: " + std::to_string(static_cast<int>(Screen::Pakbon))}));
+    EXPECT_EQ(DeliveryNoteScreen.note.visit.customer, 325);
+    EXPECT_EQ(FormatYmd(DeliveryNoteScreen.note.visit.day), "20240304");
+    EXPECT_EQ(DeliveryNoteScreen.note.orders, std::vector<int>{5});
 }

@@ -97,3 +97,20 @@ TEST(SettingsFolder, ExecutableAtTheRootGetsAnEmptyExeFolder) {
     EXPECT_EQ(SettingsFilePath(), "/opt/zivo/ZIVOSales.ini");
     OverrideExecutablePath("");
 }
+
+TEST_F(SettingsTest, TheDeliveryNoteSettingsAreEmptyAndOffUntilSaved) {
+    LoadSettings();
+    EXPECT_EQ(Settings.companyName, "");
+    EXPECT_EQ(Settings.companyAddress, "");
+    EXPECT_FALSE(Settings.deliveryNoteAfterFinish);
+
+    TSettings values;
+    values.companyName = "Groothandel Z\xe9ro B.V.";
+    values.companyAddress = "Kade 1, 1011 AB Amsterdam";
+    values.deliveryNoteAfterFinish = true;
+    SaveSettings(values);
+    LoadSettings();
+    EXPECT_EQ(Settings.companyName, values.companyName);
+    EXPECT_EQ(Settings.companyAddress, values.companyAddress);
+    EXPECT_TRUE(Settings.deliveryNoteAfterFinish);
+}

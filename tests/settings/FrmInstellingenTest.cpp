@@ -2,9 +2,11 @@
 
 #include "base/TextFile.h"
 #include "base/Version.h"
+#include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 #include "ui/SpinEdit.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,4 +203,29 @@ TEST_F(SettingsScreenTest, MakeLocalDatabaseCreatesTheDatabaseNamedInTheField) {
     EXPECT_EQ(QueryInt("select count(*) from information_schema.schemata where schema_name='" + name + "'"), 1);
     EXPECT_TRUE(form.isVisible());
     Exec("drop database `" + name + "`");
+}
+
+TEST_F(SettingsScreenTest, TheDeliveryNoteSettingsSitInFreeSpaceStartEmptyAndOkSavesThem) {
+    ExpectPlaced(form, {{"LabelBedrijfsnaam", "Bedrijfsnaam", {32, 198, 160, 30}},
+                        {"EditBedrijfsnaam", "", {216, 195, 249, 38}},
+                        {"LabelBedrijfsadres", "Bedrijfsadres", {488, 198, 160, 30}},
+                        {"EditBedrijfsadres", "", {672, 195, 249, 38}},
+                        {"CheckBoxPakbonNaKlaar", "Pakbon na Klaar", {600, 380, 321, 40}}});
+    form.show();
+    for (const char* name :
+         {"LabelBedrijfsnaam", "EditBedrijfsnaam", "LabelBedrijfsadres", "EditBedrijfsadres", "CheckBoxPakbonNaKlaar"})
+        ExpectInFreeSpace(form, name);
+    EXPECT_EQ(Field("EditBedrijfsnaam")->text(), "");
+    EXPECT_EQ(Field("EditBedrijfsadres")->text(), "");
+    EXPECT_FALSE(Field<QCheckBox>("CheckBoxPakbonNaKlaar")->isChecked());
+
+    Type("EditBedrijfsnaam", QString::fromLatin1("Groothandel Z\xe9ro"));
+    Type("EditBedrijfsadres", "Kade 1, 1011 AB Amsterdam");
+    Field<QCheckBox>("CheckBoxPakbonNaKlaar")->click();
+    Click("ButtonInstellingenOK");
+    EXPECT_EQ(Settings.companyName, "Groothandel Z\xe9ro");
+    EXPECT_EQ(Settings.companyAddress, "Kade 1, 1011 AB Amsterdam");
+    EXPECT_TRUE(Settings.deliveryNoteAfterFinish);
+    form.show();
+    EXPECT_TRUE(Field<QCheckBox>("CheckBoxPakbonNaKlaar")->isChecked());
 }

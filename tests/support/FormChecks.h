@@ -53,6 +53,17 @@ inline void ExpectPlaced(const QWidget& form, const std::vector<PlacedControl>& 
     }
 }
 
+// A control added to a screen lies in free space: it covers no other control of its panel.
+inline void ExpectInFreeSpace(const QWidget& form, const char* name) {
+    auto* control = form.findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    for (QWidget* other : control->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == control || other->isHidden()) continue;
+        EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+            << name << " covers " << other->objectName().toStdString();
+    }
+}
+
 // The named controls that Tab reaches, in the order it reaches them, starting at first.
 inline std::vector<std::string> TabOrder(const QWidget& form, const char* first) {
     QWidget* start = form.findChild<QWidget*>(first);

@@ -8,6 +8,7 @@
 //   build/tools/screens/screens shots build/test-mariadb/mysqld.sock
 #include "context/Settings.h"
 #include "app/FrmScreens.h"
+#include "backoffice/DeliveryNoteScreen.h"
 #include "base/PersonPort.h"
 #include "context/DatabaseConnect.h"
 #include "visit/CustomerSelection.h"
@@ -131,12 +132,14 @@ int main(int argc, char** argv) {
         Save(mainMenu.get(), output);
         for (Screen screen : {Screen::Schapcontrole, Screen::Klantlijst, Screen::Beheer, Screen::Aanvullen,
                               Screen::NewAantal, Screen::Verzamelen, Screen::Instellingen, Screen::Besteloverzicht,
-                              Screen::OverzichtZIVOSales}) {
+                              Screen::OverzichtZIVOSales, Screen::Pakbon}) {
             QDialog* dialog = ScreenFor(screen);
             if (!dialog) continue;
             // The customer list opens only while no customer is selected; every other screen
             // shows the visit in progress (which the customer list ended when it opened).
             RunGuarded(screen == Screen::Klantlijst ? ClearCustomerSelection : ResumeOpenCustomer);
+            // The delivery note of the visit finished last.
+            if (screen == Screen::Pakbon) RunGuarded([] { DeliveryNoteScreen.Show(*LastFinishedVisit()); });
             Save(dialog, output);
             dialog->hide();
         }
