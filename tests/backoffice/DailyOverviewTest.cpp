@@ -32,7 +32,7 @@ protected:
 
 TEST_F(DailyOverviewTest, TitleAndOpenOrdersLabel) {
     SelectedCustomerText = "325, Jansen, Dorpsstraat 12, Utrecht";
-    AddOrder(1, 325, "aanvul", 1, "2024-03-05 09:00:00");
+    AddOrder(1, 325, "aanvul", "2024-03-05 09:00:00", 1);
     overview.FormShow();
     EXPECT_EQ(overview.title, "ZIVO // Overzicht - 325, Jansen, Dorpsstraat 12, Utrecht");
     EXPECT_EQ(Shown(overview.openOrders), "Alle bestellingen klaar gemeld. (green)");
@@ -69,7 +69,7 @@ TEST_F(DailyOverviewTest, RecentOrdersAreYesterdayAndTodayOrTheLastSevenDays) {
     const char* dates[] = {"2024-03-03 23:59:59", "2024-03-04 00:00:00", "2024-03-08 23:59:59",
                            "2024-03-09 00:00:00", "2024-03-10 07:00:00"};
     int number = 1;
-    for (const char* date : dates) AddOrder(number++, 325, "aanvul", 1, date);
+    for (const char* date : dates) AddOrder(number++, 325, "aanvul", date, 1);
     Exec("insert into bestelling values(6,325,null,1,null,'aanvul',null)");
 
     overview.week = true;
@@ -87,7 +87,7 @@ TEST_F(DailyOverviewTest, RecentOrdersAreYesterdayAndTodayOrTheLastSevenDays) {
 TEST_F(DailyOverviewTest, RewriteOncePerDayOnlyForFinishedOrders) {
     SelectedCustomer = 12;
     AddOrder(1, 12, "aanvul");  // the selected customer's open order
-    AddOrder(5, 325, "restock", 1, "2024-03-04 16:00:00");
+    AddOrder(5, 325, "restock", "2024-03-04 16:00:00", 1);
     AddLine(5, 1, 4711, 3);
     std::filesystem::create_directories(folder.File("bestel/20240304"));
     WriteFileBytes(folder.File("bestel/20240304/5.txt"), "finished yesterday");
@@ -117,7 +117,7 @@ TEST_F(DailyOverviewTest, RewriteOnAnEmptyListIsRefused) {
 }
 
 TEST_F(DailyOverviewTest, AFailedRewriteStillRestoresTheOrderList) {
-    AddOrder(5, 325, "restock", 1, "2024-03-04 16:00:00");
+    AddOrder(5, 325, "restock", "2024-03-04 16:00:00", 1);
     overview.FormShow();
     std::filesystem::create_directories(folder.File("bestel/5.xml"));
     EXPECT_FALSE(RunGuarded([this] { overview.RewriteOrderFiles(); }));

@@ -137,7 +137,7 @@ TEST_F(FinishOrdersTest, AFailedFileLeavesTheOrdersOpenAndTheNextAttemptWritesEv
 
 TEST_F(FinishOrdersTest, WithoutASelectedCustomerNothingChanges) {
     SelectedCustomer = -1;
-    AddOrder(9, 40, "aanvul", 1, "2024-03-05 09:00:00");
+    AddOrder(9, 40, "aanvul", "2024-03-05 09:00:00", 1);
     person.Answers({Answer::Yes});
     FinishCustomerOrders();
     EXPECT_EQ(person.events, (std::vector<std::string>{kFinish, kDone}));

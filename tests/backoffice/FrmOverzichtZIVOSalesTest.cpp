@@ -23,8 +23,8 @@ protected:
         SelectedCustomer = 12;
         SelectedCustomerText = "12, Bakker, Plein 9, Zwolle";
         AddOrder(1, 12, "aanvul");
-        AddOrder(5, 325, "restock", 1, "2024-03-04 16:00:00");
-        AddOrder(6, 325, "aanvul", 1, "2024-02-28 16:00:00");
+        AddOrder(5, 325, "restock", "2024-03-04 16:00:00", 1);
+        AddOrder(6, 325, "aanvul", "2024-02-28 16:00:00", 1);
         AddLine(5, 1, 4711, 3);
         form = std::make_unique<TFormOverzichtZIVOSales>();
     }

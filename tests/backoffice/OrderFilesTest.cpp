@@ -38,7 +38,7 @@ TEST_F(OrderFilesTest, WritesTheXmlOrderFileAndTheTextRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         std::filesystem::remove_all(folder.File("bestel"));
-        AddOrder(c.order, std::stoi(c.customer), c.kind, 0, c.datum);
+        AddOrder(c.order, std::stoi(c.customer), c.kind, c.datum);
         for (const auto& [line, apn, quantity, codes] : c.lines) AddLine(c.order, line, apn, quantity, codes);
 
         WriteFilesOf(c.order);

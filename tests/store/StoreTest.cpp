@@ -138,7 +138,7 @@ TEST_F(DataModuleTest, ArticleFilterLeavesOutObAndTheSelectedCustomersBackorder)
     AddLine(1, 1, 1, 2);
     AddOrder(2, 40, "backorder");
     AddLine(2, 1, 3, 1);
-    AddOrder(3, 12, "backorder", 1);  // finished: no longer on the list
+    AddOrder(3, 12, "backorder", "2024-03-05 09:00:00", 1);  // finished: no longer on the list
     AddLine(3, 1, 4, 1);
 
     auto articlesFor = [&](int customer) {

@@ -91,7 +91,7 @@ void StoreTest::TearDown() {
 
 void StoreTest::Exec(const std::string& sql) { direct.Execute(sql); }
 
-void StoreTest::AddOrder(int number, int customer, const std::string& kind, int status, const std::string& datum) {
+void StoreTest::AddOrder(int number, int customer, const std::string& kind, const std::string& datum, int status) {
     Exec("insert into bestelling values(" + std::to_string(number) + "," + std::to_string(customer) + ",'" + datum +
          "'," + std::to_string(status) + ",null,'" + kind + "',null)");
 }

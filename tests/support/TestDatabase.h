@@ -64,8 +64,8 @@ protected:
     std::vector<std::string> DayLogLines();
 
     // An order of the kind (levorderref) for the customer; status 1 is finished.
-    void AddOrder(int number, int customer, const std::string& kind, int status = 0,
-                  const std::string& datum = "2024-03-05 09:00:00");
+    void AddOrder(int number, int customer, const std::string& kind, const std::string& datum = "2024-03-05 09:00:00",
+                  int status = 0);
     // An order line, with its batch codes.
     void AddLine(int order, int line, int apn, int quantity, const std::vector<std::string>& batchCodes = {});
 
