@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev
   xvfb xauth fonts-dejavu-core fonts-wine
+  poppler-utils
 )
 
 missing=()

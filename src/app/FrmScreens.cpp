@@ -1,6 +1,7 @@
 #include "app/FrmScreens.h"
 
 #include "backoffice/FrmBeheer.h"
+#include "backoffice/FrmDagafsluiting.h"
 #include "backoffice/FrmOverzichtZIVOSales.h"
 #include "settings/FrmInstellingen.h"
 #include "visit/FrmAanvullen.h"
@@ -21,5 +22,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormInstellingen(mainMenu.get());
     new TFormBesteloverzicht(mainMenu.get());
     new TFormOverzichtZIVOSales(mainMenu.get());
+    new TFormDagafsluiting(mainMenu.get());
     return mainMenu;
 }

@@ -34,6 +34,8 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     ButtonBeheerSluiten = MakeButton(panel, "ButtonBeheerSluiten", "Terug", 789, 5, 121, 104);
     ButtonResetDBconnection =
         MakeWrappedButton(panel, "ButtonResetDBconnection", "Reset database connectie", 789, 552, 121, 101);
+    // Beside "Overzicht", in space the layout leaves free.
+    ButtonDagafsluiting = MakeButton(panel, "ButtonDagafsluiting", "Dagafsluiting", 296, 499, 233, 75);
 
     connect(ButtonSelectKlant, &QPushButton::clicked, this, [this] { ButtonSelectKlantClick(); });
     connect(ButtonInzien, &QPushButton::clicked, this, [this] { ButtonInzienClick(); });
@@ -45,6 +47,7 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     connect(ButtonInstellingen, &QPushButton::clicked, this, [this] { ButtonInstellingenClick(); });
     connect(ButtonResetDBconnection, &QPushButton::clicked, this, [this] { ButtonResetDBconnectionClick(); });
     connect(ButtonBeheerSluiten, &QPushButton::clicked, this, [this] { ButtonBeheerSluitenClick(); });
+    connect(ButtonDagafsluiting, &QPushButton::clicked, this, [this] { ButtonDagafsluitingClick(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::Beheer, this);
 }
@@ -86,6 +89,10 @@ void TFormBeheer::ButtonResetDBconnectionClick() { RunHandler(ResetDatabaseConne
 
 void TFormBeheer::ButtonBeheerSluitenClick() {
     RunHandler([this] { close(); });
+}
+
+void TFormBeheer::ButtonDagafsluitingClick() {
+    RunHandler([] { Person().ShowModal(Screen::Dagafsluiting); });
 }
 
 void TFormBeheer::Redraw() { setWindowTitle(Q(WindowTitles.management)); }

@@ -26,6 +26,7 @@ private:
     void ButtonInstellingenClick();
     void ButtonResetDBconnectionClick();
     void ButtonBeheerSluitenClick();
+    void ButtonDagafsluitingClick();
     void Redraw();
 
     QPushButton* ButtonSelectKlant;
@@ -38,4 +39,5 @@ private:
     QPushButton* ButtonInstellingen;
     QPushButton* ButtonBeheerSluiten;
     QPushButton* ButtonResetDBconnection;
+    QPushButton* ButtonDagafsluiting;
 };

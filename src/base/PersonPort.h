@@ -18,6 +18,7 @@ enum class Screen {
     Instellingen,
     Besteloverzicht,
     OverzichtZIVOSales,
+    Dagafsluiting,
 };
 
 class PersonPort {

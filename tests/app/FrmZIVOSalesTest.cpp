@@ -140,7 +140,8 @@ TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsN
     std::unique_ptr<TFormZIVOSales> mainMenu = CreateScreens();
     const Screen screens[] = {Screen::Schapcontrole, Screen::Klantlijst,      Screen::Beheer,
                               Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
-                              Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales};
+                              Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
+                              Screen::Dagafsluiting};
     for (Screen screen : screens) {
         QDialog* dialog = ScreenFor(screen);
         ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);

@@ -198,3 +198,20 @@ TEST(ManagementReconnectTest, ResetAfterAServerRestartGivesAWorkingConnection) {
     DMsales = nullptr;
     ResetProcessState();
 }
+
+// The added button takes space the layout table leaves free, beside "Overzicht".
+TEST_F(ManagementScreenTest, DagafsluitingCoversNoControlAndOpensTheCount) {
+    auto* button = form.findChild<QPushButton*>("ButtonDagafsluiting");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), QRect(296, 499, 233, 75));
+    EXPECT_EQ(button->text().toStdString(), "Dagafsluiting");
+    for (QWidget* other : button->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != button) {
+            EXPECT_FALSE(other->geometry().intersects(button->geometry())) << other->objectName().toStdString();
+        }
+    }
+    form.show();
+    Click("ButtonDagafsluiting");
+    EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Dagafsluiting)});
+    EXPECT_TRUE(form.isVisible());
+}

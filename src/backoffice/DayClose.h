@@ -1,0 +1,63 @@
+// The counting screen's logic at the day close: scanning the van's articles into the
+// count, correcting a counted line, starting a new count, the differences with what the
+// van should hold, the returns to hand in, and the report in the day folder.
+//
+// Codes are read as picking reads them: an article number in a short code, an EAN in a
+// GS1-128 code. Each scan adds the quantity (normally 1) to the article's count at once.
+#pragma once
+
+#include "backoffice/DayCloseReport.h"
+#include "store/NamedQuery.h"
+#include "store/RowList.h"
+#include "visit/FocusRequest.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+enum class DayCloseTab { Counted, Differences, Returns };
+
+class TDayClose {
+public:
+    // REQUIRES: DMsales is connected; the counted list reads through its connection.
+    TDayClose();
+
+    // Creates the count table when missing and shows the count as it stands (a count left
+    // by an earlier opening or run goes on), on the counted tab, with an empty scan field.
+    void FormShow();
+    // Enter in the scan field: the scanned article's count goes up by the quantity. An
+    // unreadable or unknown code, a code of several articles or a quantity below 1 is
+    // told to the person and counts nothing.
+    void Scan();
+    // "Wijzig": the current counted line gets the quantity as its count; 0 takes it out.
+    void CorrectCountedLine();
+    // "Nieuwe telling": after a Yes the count is emptied.
+    void NewCount();
+    void PageControlChange(DayCloseTab shown);
+    // "Opslaan": the report, drawn to PDF bytes by draw, replaces today's report file.
+    void SaveReport(const std::function<std::string(const ReportDocument&)>& draw);
+    // "Afdrukken": print returns an empty text when the report was printed, else why not.
+    void PrintReport(const std::function<std::string(const ReportDocument&)>& print);
+
+    RowList& CountedList() { return counted_; }
+
+    std::string title = "ZIVO // Dagafsluiting";
+    std::string scanText;
+    int quantity = 1;
+    DayCloseTab tab = DayCloseTab::Counted;
+    FocusRequest focus = FocusRequest::None;
+    std::string countText;  // the count's size and start
+    std::string lastScan;   // what the last scan or correction did
+    ReportTable differences;
+    ReportTable returns;
+
+private:
+    std::optional<int> ScannedArticle();
+    void ShowCount();
+    void ShowChangedLine(int apn, const std::string& what);
+    void RefreshShownTab();
+
+    NamedQuery countedQuery_;
+    RowList counted_;
+    VanCountSummary count_;
+};

@@ -1,0 +1,27 @@
+// The day-close report: the differences of the count, the returned goods to hand in and
+// the day's visits, as a document for the day folder ("Dagafsluiting" + yyyymmdd + ".pdf")
+// and the printer, and as the tables the counting screen shows.
+#pragma once
+
+#include "backoffice/DayCloseFigures.h"
+#include "backoffice/VanCount.h"
+#include "base/ReportDocument.h"
+
+#include <string>
+
+// "1 stuk", "85 stuks".
+std::string PiecesText(int pieces);
+// "12 artikelen, 85 stuks".
+std::string CountSize(const VanCountSummary& count);
+// "Telling sinds 05-03-2024 17:02: 12 artikelen, 85 stuks", or that nothing was counted.
+std::string VanCountText(const VanCountSummary& count);
+
+ReportTable DifferencesTable(const DifferenceList& differences);
+ReportTable ReturnsTable(const ReturnsToHandIn& returns);
+ReportTable VisitsTable(const std::vector<DayVisit>& visits);
+
+// The whole report as it stands at this moment, with today's returns and visits.
+ReportDocument DayCloseDocument();
+
+// The report's path in today's day folder.
+std::string DayCloseReportPath();

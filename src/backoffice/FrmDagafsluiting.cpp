@@ -1,0 +1,116 @@
+#include "backoffice/FrmDagafsluiting.h"
+
+#include "ui/Handlers.h"
+#include "ui/ReportPrinting.h"
+#include "ui/ReportTableModel.h"
+#include "ui/RowListModel.h"
+#include "ui/ScreenRegistry.h"
+#include "ui/SpinEdit.h"
+#include "ui/TouchStyle.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+constexpr int kTitlePixels = 25;
+}  // namespace
+
+TFormDagafsluiting::TFormDagafsluiting(QWidget* parent) : QDialog(parent) {
+    SetUpScreen(this, "FormDagafsluiting", "ZIVO // Dagafsluiting", 934, 662, 25);
+    PanelDagafsluiting = MakePanel(this, "PanelDagafsluiting");
+    BuildScanPanel(PanelDagafsluiting);
+    LabelTelstand = MakeLabel(PanelDagafsluiting, "LabelTelstand", "", 24, 140, 886, 30);
+    LabelLaatsteScan = MakeLabel(PanelDagafsluiting, "LabelLaatsteScan", "", 24, 172, 886, 30);
+    BuildTabs(PanelDagafsluiting);
+    connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, &TFormDagafsluiting::Redraw);
+    RegisterScreen(Screen::Dagafsluiting, this);
+}
+
+// The grids go before the logic whose lists they show.
+TFormDagafsluiting::~TFormDagafsluiting() { delete PanelDagafsluiting; }
+
+void TFormDagafsluiting::BuildScanPanel(QWidget* parent) {
+    QWidget* scan = MakePanel(parent, "PanelTelScan");
+    scan->setGeometry(0, 0, 934, 137);
+    EditScanTelling = MakeEdit(scan, "EditScanTelling", 24, 13, 330, 38);
+    MakeLabel(scan, "LabelScanTelling", "Scan artikel", 24, 78, 200, 30);
+    SpinEditTelaantal = MakeSpinEdit(scan, "SpinEditTelaantal", 233, 75, 121, 40, 1);
+    QPushButton* wijzig = MakeButton(scan, "ButtonTellingWijzig", "Wijzig", 372, 23, 100, 80);
+    QPushButton* nieuw = MakeWrappedButton(scan, "ButtonNieuweTelling", "Nieuwe telling", 486, 13, 120, 100);
+    QPushButton* opslaan = MakeButton(scan, "ButtonOpslaan", "Opslaan", 620, 13, 160, 48);
+    QPushButton* afdrukken = MakeButton(scan, "ButtonAfdrukken", "Afdrukken", 620, 65, 160, 48);
+    QPushButton* terug = MakeButton(scan, "ButtonDagafsluitingSluiten", "Terug", 800, 13, 120, 100);
+    setTabOrder(SpinEditTelaantal, EditScanTelling);
+    setTabOrder(EditScanTelling, wijzig);
+    setTabOrder(wijzig, nieuw);
+    setTabOrder(nieuw, opslaan);
+    setTabOrder(opslaan, afdrukken);
+    setTabOrder(afdrukken, terug);
+
+    connect(EditScanTelling, &QLineEdit::textChanged, this, [this](const QString& text) { logic_.scanText = L(text); });
+    connect(SpinEditTelaantal, &QSpinBox::textChanged, this,
+            [this] { logic_.quantity = SpinEditTelaantal->WholeValue(); });
+    OnKeyDown(EditScanTelling, Qt::Key_Return, [this] { logic_.Scan(); });
+    connect(wijzig, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.CorrectCountedLine(); }); });
+    connect(nieuw, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.NewCount(); }); });
+    connect(opslaan, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.SaveReport(ReportPdfBytes); }); });
+    connect(afdrukken, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { logic_.PrintReport(PrintReportOnDefaultPrinter); }); });
+    connect(terug, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TFormDagafsluiting::BuildTabs(QWidget* parent) {
+    PageControlDagafsluiting = new QTabWidget(parent);
+    PageControlDagafsluiting->setObjectName("PageControlDagafsluiting");
+    PageControlDagafsluiting->setGeometry(0, 205, 934, 457);
+
+    QWidget* counted = AddTab(PageControlDagafsluiting, "TabSheetGeteld", "Geteld");
+    BindGrid(MakeGrid(counted, "DBGridGeteld", 0, 0, 926, 412), logic_.CountedList(),
+             {{"apn", "APN", 100}, {"omschr", "Omschrijving", 600}, {"aantal", "Geteld", 150}}, kTitlePixels);
+    QWidget* differences = AddTab(PageControlDagafsluiting, "TabSheetVerschillen", "Verschillen");
+    differences_ = BindReportGrid(MakeGrid(differences, "GridVerschillen", 0, 0, 926, 372), logic_.differences,
+                                  kTitlePixels);
+    LabelVerschilTotalen = MakeLabel(differences, "LabelVerschilTotalen", "", 10, 377, 906, 30);
+    QWidget* returns = AddTab(PageControlDagafsluiting, "TabSheetRetouren", "Retouren");
+    returns_ = BindReportGrid(MakeGrid(returns, "GridRetouren", 0, 0, 926, 372), logic_.returns, kTitlePixels);
+    LabelRetourTotalen = MakeLabel(returns, "LabelRetourTotalen", "", 10, 377, 906, 30);
+
+    connect(PageControlDagafsluiting, &QTabWidget::currentChanged, this, [this](int index) {
+        RunHandler([this, index] { logic_.PageControlChange(static_cast<DayCloseTab>(index)); });
+    });
+}
+
+void TFormDagafsluiting::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) RunHandler([this] { logic_.FormShow(); });
+}
+
+void TFormDagafsluiting::Redraw() {
+    if (!isVisible()) return;
+    setWindowTitle(Q(logic_.title));
+    if (L(EditScanTelling->text()) != logic_.scanText) EditScanTelling->setText(Q(logic_.scanText));
+    if (SpinEditTelaantal->WholeValue() != logic_.quantity) SpinEditTelaantal->SetWholeValue(logic_.quantity);
+    LabelTelstand->setText(Q(logic_.countText));
+    LabelLaatsteScan->setText(Q(logic_.lastScan));
+    {
+        const QSignalBlocker quiet(PageControlDagafsluiting);
+        PageControlDagafsluiting->setCurrentIndex(static_cast<int>(logic_.tab));
+    }
+    differences_->Refresh();
+    LabelVerschilTotalen->setText(Q(logic_.differences.totals));
+    returns_->Refresh();
+    LabelRetourTotalen->setText(Q(logic_.returns.totals));
+    if (logic_.focus == FocusRequest::ScanField) {
+        EditScanTelling->setFocus();
+        EditScanTelling->selectAll();
+    } else if (logic_.focus == FocusRequest::QuantityField) {
+        SpinEditTelaantal->setFocus();
+        SpinEditTelaantal->selectAll();
+    }
+    logic_.focus = FocusRequest::None;
+}
