@@ -1,7 +1,6 @@
 #include "backoffice/DayClose.h"
 
 #include "base/PersonPort.h"
-#include "base/ReplaceFile.h"
 #include "context/DayLog.h"
 #include "store/SalesDM.h"
 #include "visit/ScannedCode.h"
@@ -27,7 +26,14 @@ std::string ApnList(const std::vector<int>& apns) {
 }  // namespace
 
 TDayClose::TDayClose()
-    : countedQuery_(DMsales->DBsales, "DBsDagtelling", {kVanCountListSql}), counted_("cdsDBsDagtelling", countedQuery_) {}
+    : differences(DifferencesSection({})),
+      returns(ReturnsSection({})),
+      countedQuery_(DMsales->DBsales, "DBsDagtelling", {kVanCountListSql}),
+      counted_("cdsDBsDagtelling", countedQuery_) {
+    // Only the column titles until the tabs are shown and their figures worked out.
+    differences.totals.clear();
+    returns.totals.clear();
+}
 
 void TDayClose::FormShow() {
     title = "ZIVOSales // Dagafsluiting - " + FormatDmy(LocalNow());
@@ -124,22 +130,22 @@ void TDayClose::PageControlChange(DayCloseTab shown) {
 // The differences and returns are worked out when their tab is shown, and again after
 // every change of the count while it is.
 void TDayClose::RefreshShownTab() {
-    if (tab == DayCloseTab::Differences) differences = DifferencesTable(VanDifferences());
-    if (tab == DayCloseTab::Returns) returns = ReturnsTable(ReturnsOfDay(LocalNow()));
+    if (tab == DayCloseTab::Differences) differences = DifferencesSection(VanDifferences());
+    if (tab == DayCloseTab::Returns) returns = ReturnsSection(ReturnsOfDay(LocalNow()));
 }
 
-void TDayClose::SaveReport(const std::function<std::string(const ReportDocument&)>& draw) {
+void TDayClose::SaveReport(const std::function<void(const std::string& path, const Document&)>& save) {
     focus = FocusRequest::ScanField;
-    const std::string pdf = draw(DayCloseDocument());
+    const Document report = DayCloseDocument();
     EnsureTodayFolder();
     const std::string path = DayCloseReportPath();
-    ReplaceFileBytes(path, pdf);
+    save(path, report);
     AppendDayLog("Dagafsluiting opgeslagen: " + path);
     Person().Inform("De dagafsluiting is opgeslagen als " + path);
 }
 
-void TDayClose::PrintReport(const std::function<std::string(const ReportDocument&)>& print) {
+void TDayClose::PrintReport(const std::function<bool(const Document&)>& print) {
     focus = FocusRequest::ScanField;
-    const std::string problem = print(DayCloseDocument());
-    if (!problem.empty()) Person().Inform("Afdrukken is niet gelukt: " + problem);
+    if (!print(DayCloseDocument()))
+        Person().Inform("Afdrukken is niet gelukt: er is geen printer ingesteld, of de printer neemt niets aan.");
 }

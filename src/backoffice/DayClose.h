@@ -34,10 +34,11 @@ public:
     // "Nieuwe telling": after a Yes the count is emptied.
     void NewCount();
     void PageControlChange(DayCloseTab shown);
-    // "Opslaan": the report, drawn to PDF bytes by draw, replaces today's report file.
-    void SaveReport(const std::function<std::string(const ReportDocument&)>& draw);
-    // "Afdrukken": print returns an empty text when the report was printed, else why not.
-    void PrintReport(const std::function<std::string(const ReportDocument&)>& print);
+    // "Opslaan": save writes the report as PDF at the path it is given, replacing an
+    // earlier report of the day.
+    void SaveReport(const std::function<void(const std::string& path, const Document&)>& save);
+    // "Afdrukken": print returns false when the report could not be printed.
+    void PrintReport(const std::function<bool(const Document&)>& print);
 
     RowList& CountedList() { return counted_; }
 
@@ -48,8 +49,8 @@ public:
     FocusRequest focus = FocusRequest::None;
     std::string countText;  // the count's size and start
     std::string lastScan;   // what the last scan or correction did
-    ReportTable differences;
-    ReportTable returns;
+    DocumentSection differences;
+    DocumentSection returns;
 
 private:
     std::optional<int> ScannedArticle();

@@ -6,7 +6,10 @@
 #include <cstdio>
 
 namespace {
-std::string Articles(int articles) { return std::to_string(articles) + (articles == 1 ? " artikel" : " artikelen"); }
+// "1 stuk", "2 stuks".
+std::string Counted(long long number, const char* one, const char* more) {
+    return std::to_string(number) + " " + (number == 1 ? one : more);
+}
 
 std::string Signed(int number) { return (number > 0 ? "+" : "") + std::to_string(number); }
 
@@ -24,72 +27,89 @@ const char* KindText(DifferenceKind kind) {
     }
     return "";
 }
+
+// On paper a table without rows is its heading with a line that says so.
+DocumentSection OnPaper(DocumentSection section, const std::string& whenEmpty) {
+    if (section.rows.empty()) {
+        section.columns.clear();
+        section.totals = {whenEmpty};
+    }
+    return section;
+}
 }  // namespace
 
-std::string PiecesText(int pieces) { return std::to_string(pieces) + (pieces == 1 ? " stuk" : " stuks"); }
+std::string PiecesText(int pieces) { return Counted(pieces, "stuk", "stuks"); }
 
-std::string CountSize(const VanCountSummary& count) { return Articles(count.articles) + ", " + PiecesText(count.pieces); }
+std::string CountSize(const VanCountSummary& count) { return Counted(count.articles, "artikel", "artikelen") + ", " + PiecesText(count.pieces); }
 
 std::string VanCountText(const VanCountSummary& count) {
     if (!count.since) return "Er is nog niets geteld.";
     return "Telling sinds " + DateAndTime(*count.since) + ": " + CountSize(count);
 }
 
-ReportTable DifferencesTable(const DifferenceList& differences) {
-    ReportTable table{"Verschillen",
-                      {{"APN", 100, true},
-                       {"Omschrijving", 330},
-                       {"Verwacht", 120, true},
-                       {"Geteld", 100, true},
-                       {"Verschil", 110, true},
-                       {"Soort", 150}},
-                      {},
-                      "Tekort: " + PiecesText(differences.piecesShort) + "   Teveel: " + PiecesText(differences.piecesOver),
-                      "Geen verschillen: de telling klopt."};
+// Column widths are shares of the line; the screen's grids divide their width the same way.
+DocumentSection DifferencesSection(const DifferenceList& differences) {
+    DocumentSection section{"Verschillen",
+                            {{"APN", 100, true},
+                             {"Omschrijving", 330},
+                             {"Verwacht", 120, true},
+                             {"Geteld", 100, true},
+                             {"Verschil", 110, true},
+                             {"Soort", 150}},
+                            {},
+                            {"Tekort: " + PiecesText(differences.piecesShort) + "   Teveel: " +
+                             PiecesText(differences.piecesOver)}};
     for (const Difference& line : differences.lines) {
         const CountedArticle& a = line.article;
-        table.rows.push_back({std::to_string(a.apn), a.description, std::to_string(a.expected),
-                              std::to_string(a.counted), Signed(line.Pieces()), KindText(line.kind)});
+        section.rows.push_back({std::to_string(a.apn), a.description, std::to_string(a.expected),
+                                std::to_string(a.counted), Signed(line.Pieces()), KindText(line.kind)});
     }
-    return table;
+    return section;
 }
 
-ReportTable ReturnsTable(const ReturnsToHandIn& returns) {
-    ReportTable table{"Retouren om in te leveren",
-                      {{"APN", 100, true}, {"Omschrijving", 450}, {"Retour 50 %", 170, true}, {"Retour 100 %", 180, true}},
-                      {},
-                      "Totaal retour 50 %: " + PiecesText(returns.halfCredit) + "   retour 100 %: " +
-                          PiecesText(returns.fullCredit),
-                      "Geen retouren vandaag."};
+DocumentSection ReturnsSection(const ReturnsToHandIn& returns) {
+    DocumentSection section{
+        "Retouren om in te leveren",
+        {{"APN", 100, true}, {"Omschrijving", 450}, {"Retour 50 %", 170, true}, {"Retour 100 %", 180, true}},
+        {},
+        {"Totaal retour 50 %: " + PiecesText(returns.halfCredit) + "   retour 100 %: " +
+         PiecesText(returns.fullCredit)}};
     for (const ReturnLine& line : returns.lines)
-        table.rows.push_back({std::to_string(line.apn), line.description, std::to_string(line.halfCredit),
-                              std::to_string(line.fullCredit)});
-    return table;
+        section.rows.push_back({std::to_string(line.apn), line.description, std::to_string(line.halfCredit),
+                                std::to_string(line.fullCredit)});
+    return section;
 }
 
-ReportTable VisitsTable(const std::vector<DayVisit>& visits) {
-    ReportTable table{"Bezoeken van vandaag",
-                      {{"Klant", 100, true}, {"Naam", 300}, {"Plaats", 200}, {"Bestellingen", 300}},
-                      {},
-                      {},
-                      "Geen bezoeken vandaag."};
-    size_t orders = 0;
+DocumentSection VisitsSection(const std::vector<DayVisit>& visits) {
+    DocumentSection section{"Bezoeken van vandaag",
+                            {{"Klant", 100, true}, {"Naam", 300}, {"Plaats", 200}, {"Bestellingen", 300}},
+                            {},
+                            {}};
+    long long orders = 0;
     for (const DayVisit& visit : visits) {
         std::string numbers;
-        for (const VisitOrder& order : visit.orders) numbers += (numbers.empty() ? "" : ", ") + std::to_string(order.number);
-        orders += visit.orders.size();
-        table.rows.push_back({std::to_string(visit.customer), visit.name, visit.place, numbers});
+        for (const VisitOrder& order : visit.orders)
+            numbers += (numbers.empty() ? "" : ", ") + std::to_string(order.number);
+        orders += static_cast<long long>(visit.orders.size());
+        section.rows.push_back({std::to_string(visit.customer), visit.name, visit.place, numbers});
     }
-    table.totals = std::to_string(visits.size()) + " klanten, " + std::to_string(orders) + " bestellingen";
-    return table;
+    section.totals = {Counted(static_cast<long long>(visits.size()), "klant", "klanten") + ", " +
+                      Counted(orders, "bestelling", "bestellingen")};
+    return section;
 }
 
-ReportDocument DayCloseDocument() {
+Document DayCloseDocument() {
     const LocalTime now = LocalNow();
-    return {"Dagafsluiting " + FormatDmy(now),
-            {"Filiaal " + std::to_string(Settings.filiaalnummer) + ", medewerker " + std::to_string(Settings.persnr),
-             VanCountText(SummariseVanCount()), "Opgemaakt op " + DateAndTime(now)},
-            {DifferencesTable(VanDifferences()), ReturnsTable(ReturnsOfDay(now)), VisitsTable(VisitsOfDay(now))}};
+    Document document;
+    document.title = "Dagafsluiting " + FormatDmy(now);
+    document.headerLines = {
+        "Filiaal " + std::to_string(Settings.filiaalnummer) + ", medewerker " + std::to_string(Settings.persnr),
+        VanCountText(SummariseVanCount()), "Opgemaakt op " + DateAndTime(now)};
+    document.sections = {OnPaper(DifferencesSection(VanDifferences()), "Geen verschillen: de telling klopt."),
+                         OnPaper(ReturnsSection(ReturnsOfDay(now)), "Geen retouren vandaag."),
+                         OnPaper(VisitsSection(VisitsOfDay(now)), "Geen bezoeken vandaag.")};
+    document.footer = document.title + ", opgemaakt op " + DateAndTime(now);
+    return document;
 }
 
 std::string DayCloseReportPath() { return TodayFolder() + "/Dagafsluiting" + FormatYmd(LocalNow()) + ".pdf"; }

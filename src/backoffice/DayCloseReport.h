@@ -5,7 +5,7 @@
 
 #include "backoffice/DayCloseFigures.h"
 #include "backoffice/VanCount.h"
-#include "base/ReportDocument.h"
+#include "base/Document.h"
 
 #include <string>
 
@@ -16,12 +16,13 @@ std::string CountSize(const VanCountSummary& count);
 // "Telling sinds 05-03-2024 17:02: 12 artikelen, 85 stuks", or that nothing was counted.
 std::string VanCountText(const VanCountSummary& count);
 
-ReportTable DifferencesTable(const DifferenceList& differences);
-ReportTable ReturnsTable(const ReturnsToHandIn& returns);
-ReportTable VisitsTable(const std::vector<DayVisit>& visits);
+// The tables, with their column titles also while they have no rows; one totals line.
+DocumentSection DifferencesSection(const DifferenceList& differences);
+DocumentSection ReturnsSection(const ReturnsToHandIn& returns);
+DocumentSection VisitsSection(const std::vector<DayVisit>& visits);
 
 // The whole report as it stands at this moment, with today's returns and visits.
-ReportDocument DayCloseDocument();
+Document DayCloseDocument();
 
 // The report's path in today's day folder.
 std::string DayCloseReportPath();

@@ -1,8 +1,8 @@
 #include "backoffice/FrmDagafsluiting.h"
 
+#include "ui/DocumentPdf.h"
+#include "ui/DocumentSectionModel.h"
 #include "ui/Handlers.h"
-#include "ui/ReportPrinting.h"
-#include "ui/ReportTableModel.h"
 #include "ui/RowListModel.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SpinEdit.h"
@@ -18,6 +18,17 @@
 
 namespace {
 constexpr int kTitlePixels = 25;
+constexpr int kColumnsWidth = 910;  // the grid's width less its frame and scroll bar
+
+void SaveReportPdf(const std::string& path, const Document& report) { SaveDocumentPdf(path, report); }
+
+bool PrintReport(const Document& report) { return PrintDocument(report, QImage(), report.title); }
+
+QString TotalsOf(const DocumentSection& section) {
+    std::string text;
+    for (const std::string& line : section.totals) text += (text.empty() ? "" : "   ") + line;
+    return Q(text);
+}
 }  // namespace
 
 TFormDagafsluiting::TFormDagafsluiting(QWidget* parent) : QDialog(parent) {
@@ -58,9 +69,8 @@ void TFormDagafsluiting::BuildScanPanel(QWidget* parent) {
     OnKeyDown(EditScanTelling, Qt::Key_Return, [this] { logic_.Scan(); });
     connect(wijzig, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.CorrectCountedLine(); }); });
     connect(nieuw, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.NewCount(); }); });
-    connect(opslaan, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.SaveReport(ReportPdfBytes); }); });
-    connect(afdrukken, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { logic_.PrintReport(PrintReportOnDefaultPrinter); }); });
+    connect(opslaan, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.SaveReport(SaveReportPdf); }); });
+    connect(afdrukken, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.PrintReport(PrintReport); }); });
     connect(terug, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -73,11 +83,12 @@ void TFormDagafsluiting::BuildTabs(QWidget* parent) {
     BindGrid(MakeGrid(counted, "DBGridGeteld", 0, 0, 926, 412), logic_.CountedList(),
              {{"apn", "APN", 100}, {"omschr", "Omschrijving", 600}, {"aantal", "Geteld", 150}}, kTitlePixels);
     QWidget* differences = AddTab(PageControlDagafsluiting, "TabSheetVerschillen", "Verschillen");
-    differences_ = BindReportGrid(MakeGrid(differences, "GridVerschillen", 0, 0, 926, 372), logic_.differences,
-                                  kTitlePixels);
+    differences_ = BindSectionGrid(MakeGrid(differences, "GridVerschillen", 0, 0, 926, 372), logic_.differences,
+                                   kColumnsWidth, kTitlePixels);
     LabelVerschilTotalen = MakeLabel(differences, "LabelVerschilTotalen", "", 10, 377, 906, 30);
     QWidget* returns = AddTab(PageControlDagafsluiting, "TabSheetRetouren", "Retouren");
-    returns_ = BindReportGrid(MakeGrid(returns, "GridRetouren", 0, 0, 926, 372), logic_.returns, kTitlePixels);
+    returns_ = BindSectionGrid(MakeGrid(returns, "GridRetouren", 0, 0, 926, 372), logic_.returns, kColumnsWidth,
+                               kTitlePixels);
     LabelRetourTotalen = MakeLabel(returns, "LabelRetourTotalen", "", 10, 377, 906, 30);
 
     connect(PageControlDagafsluiting, &QTabWidget::currentChanged, this, [this](int index) {
@@ -102,9 +113,9 @@ void TFormDagafsluiting::Redraw() {
         PageControlDagafsluiting->setCurrentIndex(static_cast<int>(logic_.tab));
     }
     differences_->Refresh();
-    LabelVerschilTotalen->setText(Q(logic_.differences.totals));
+    LabelVerschilTotalen->setText(TotalsOf(logic_.differences));
     returns_->Refresh();
-    LabelRetourTotalen->setText(Q(logic_.returns.totals));
+    LabelRetourTotalen->setText(TotalsOf(logic_.returns));
     if (logic_.focus == FocusRequest::ScanField) {
         EditScanTelling->setFocus();
         EditScanTelling->selectAll();

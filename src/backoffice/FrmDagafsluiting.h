@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class ReportTableModel;
+class DocumentSectionModel;
 class SpinEdit;
 
 class TFormDagafsluiting : public QDialog {
@@ -38,6 +38,6 @@ private:
     QTabWidget* PageControlDagafsluiting = nullptr;
     QLabel* LabelVerschilTotalen = nullptr;
     QLabel* LabelRetourTotalen = nullptr;
-    ReportTableModel* differences_ = nullptr;
-    ReportTableModel* returns_ = nullptr;
+    DocumentSectionModel* differences_ = nullptr;
+    DocumentSectionModel* returns_ = nullptr;
 };

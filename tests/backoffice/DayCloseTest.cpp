@@ -41,7 +41,7 @@ protected:
         screen->quantity = quantity;
         screen->Scan();
     }
-    std::vector<std::string> Column(const ReportTable& table, size_t column) {
+    std::vector<std::string> Column(const DocumentSection& table, size_t column) {
         std::vector<std::string> cells;
         for (const auto& row : table.rows) cells.push_back(row[column]);
         return cells;
@@ -204,7 +204,7 @@ TEST_F(DayCloseTest, DifferencesFollowTheCountWhileTheirTabIsShown) {
     Scan("42", 5);
     EXPECT_EQ(screen->differences.rows, (std::vector<Rows>{{"4711", "Pindakaas 350g", "7", "9", "+2", "Teveel"},
                                                           {"5000", "", "2", "0", "-2", "Niet gescand"}}));
-    EXPECT_EQ(screen->differences.totals, "Tekort: 2 stuks   Teveel: 2 stuks");
+    EXPECT_EQ(screen->differences.totals, Rows{"Tekort: 2 stuks   Teveel: 2 stuks"});
 }
 
 TEST_F(DayCloseTest, ReturnsAndVisitsOfTheDay) {
@@ -220,23 +220,24 @@ TEST_F(DayCloseTest, ReturnsAndVisitsOfTheDay) {
     AddLine(4, 1, 4711, 1);
     AddLine(5, 1, 4711, 7);
     const ReturnsToHandIn returns = ReturnsOfDay(LocalNow());
-    EXPECT_EQ(ReturnsTable(returns).rows,
+    EXPECT_EQ(ReturnsSection(returns).rows,
               (std::vector<Rows>{{"42", "Caf\xe9 cr\xe8me", "0", "3"}, {"4711", "Pindakaas 350g", "3", "1"}}));
-    EXPECT_EQ(ReturnsTable(returns).totals, "Totaal retour 50 %: 3 stuks   retour 100 %: 4 stuks");
+    EXPECT_EQ(ReturnsSection(returns).totals, Rows{"Totaal retour 50 %: 3 stuks   retour 100 %: 4 stuks"});
 
-    const ReportTable visits = VisitsTable(VisitsOfDay(LocalNow()));
+    const DocumentSection visits = VisitsSection(VisitsOfDay(LocalNow()));
     EXPECT_EQ(visits.rows, (std::vector<Rows>{{"325", "Jansen", "Utrecht", "1, 2, 3"}, {"12", "Bakker", "Zwolle", "4"}}));
-    EXPECT_EQ(visits.totals, "2 klanten, 4 bestellingen");
+    EXPECT_EQ(visits.totals, Rows{"2 klanten, 4 bestellingen"});
 }
 
 TEST_F(DayCloseTest, PrintingTellsWhatStoppedIt) {
     std::string printed;
-    screen->PrintReport([&](const ReportDocument& document) {
+    screen->PrintReport([&](const Document& document) {
         printed = document.title;
-        return std::string();
+        return true;
     });
     EXPECT_EQ(printed, "Dagafsluiting 05-03-2024");
     EXPECT_TRUE(person.events.empty());
-    screen->PrintReport([](const ReportDocument&) { return std::string("er is geen printer ingesteld."); });
-    EXPECT_EQ(person.events, Rows{"inform: Afdrukken is niet gelukt: er is geen printer ingesteld."});
+    screen->PrintReport([](const Document&) { return false; });
+    EXPECT_EQ(person.events, Rows{"inform: Afdrukken is niet gelukt: er is geen printer ingesteld, of de printer "
+                                  "neemt niets aan."});
 }

@@ -85,8 +85,9 @@ protected:
         return rows;
     }
     std::string Label(const char* name) { return L(Find<QLabel>(name)->text()); }
-    // The PDF's text, one line per printed line, blanks between words made single.
-    Rows PdfText(const std::string& pdf) {
+    // The PDF's text as laid out on the page, one line per printed line (a table row stays
+    // one line), blanks between words made single.
+    Rows PdfLines(const std::string& pdf) {
         const std::string text = folder.File("report.txt");
         const std::string command = "pdftotext -layout -enc Latin1 '" + pdf + "' '" + text + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -187,7 +188,7 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
     Click("ButtonOpslaan");
     const std::string pdf = DayFolderFor("20240305") + "/Dagafsluiting20240305.pdf";
     EXPECT_EQ(person.events, Rows{"inform: De dagafsluiting is opgeslagen als " + pdf});
-    Rows text = PdfText(pdf);
+    Rows text = PdfLines(pdf);
     for (const std::string& line : differences) {
         const std::string printed = std::regex_replace(line, std::regex("\\|"), " ");
         EXPECT_TRUE(HasLine(text, printed)) << printed;
@@ -200,7 +201,7 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
     TypeQuantity("5");
     Scan("99");
     Click("ButtonOpslaan");
-    text = PdfText(pdf);
+    text = PdfLines(pdf);
     EXPECT_FALSE(HasLine(text, "Niet gescand"));
     EXPECT_TRUE(HasLine(text, "Tekort: 5 stuks Teveel: 1 stuk"));
     Rows files;
