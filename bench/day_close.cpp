@@ -42,21 +42,22 @@ void ExpectedStock(benchmark::State& state) {
 }
 BENCHMARK(ExpectedStock)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The argument is the number of articles already counted (the counted list shown grows
-// with it).
+// The argument is the number of articles counted so far: the scans go round those
+// articles, so the counted list that is read again after each scan keeps that length.
 void OneScan(benchmark::State& state) {
     FakePerson person;
     Connection& db = Data().Direct();
+    const int counted = static_cast<int>(state.range(0));
     db.Execute("delete from dagtelling");
-    db.Execute("insert into dagtelling select APN,1,now() from assortiment order by APN limit " +
-               std::to_string(state.range(0)));
+    db.Execute("insert into dagtelling select APN,1,now() from assortiment where APN<=" +
+               std::to_string(BenchDatabase::Apn(counted)));
     TDayClose screen;
     screen.FormShow();
     int article = 1;
     for (auto _ : state) {
         screen.scanText = Gs1Code(article);
         screen.Scan();
-        article = article % 50000 + 1;
+        article = article % counted + 1;
     }
     if (!person.events.empty()) state.SkipWithError(person.events.front().c_str());
 }

@@ -2,20 +2,13 @@
 
 #include "base/PersonPort.h"
 #include "context/DayLog.h"
-#include "store/SalesDM.h"
 #include "visit/ScannedCode.h"
 
-namespace {
-// The article numbered so, when the assortment or the van stock knows it.
-std::vector<int> KnownArticle(long long apn) {
-    const std::string number = std::to_string(apn);
-    const RowData found = DMsales->DBsales.Query("select APN from assortiment where APN=" + number +
-                                                 " union select APN from voorraad where APN=" + number);
-    return found.RowCount() == 0 ? std::vector<int>{} : std::vector<int>{static_cast<int>(apn)};
-}
+#include <algorithm>
 
-std::string ArticleText(int apn, const std::string& description) {
-    return "APN " + std::to_string(apn) + (description.empty() ? "" : " " + description);
+namespace {
+std::string ArticleText(const CountedLine& line) {
+    return "APN " + std::to_string(line.apn) + (line.description.empty() ? "" : " " + line.description);
 }
 
 std::string ApnList(const std::vector<int>& apns) {
@@ -25,11 +18,7 @@ std::string ApnList(const std::vector<int>& apns) {
 }
 }  // namespace
 
-TDayClose::TDayClose()
-    : differences(DifferencesSection({})),
-      returns(ReturnsSection({})),
-      countedQuery_(DMsales->DBsales, "DBsDagtelling", {kVanCountListSql}),
-      counted_("cdsDBsDagtelling", countedQuery_) {
+TDayClose::TDayClose() : differences(DifferencesSection({})), returns(ReturnsSection({})) {
     // Only the column titles until the tabs are shown and their figures worked out.
     differences.totals.clear();
     returns.totals.clear();
@@ -39,28 +28,29 @@ void TDayClose::FormShow() {
     title = "ZIVOSales // Dagafsluiting - " + FormatDmy(LocalNow());
     EnsureVanCountTable();
     tab = DayCloseTab::Counted;
-    ShowCount();
+    counted = ReadVanCount();
+    currentLine = -1;
+    CountChanged();
     lastScan.clear();
     scanText.clear();
     quantity = 1;
     focus = FocusRequest::ScanField;
 }
 
-std::optional<int> TDayClose::ScannedArticle() {
+std::optional<CountedLine> TDayClose::ScannedArticle() {
     const std::optional<ScannedCode> code = ReadScannedCode(scanText);
     if (!code) return std::nullopt;
-    const std::vector<int> apns =
-        code->kind == ScannedCode::Kind::Apn ? KnownArticle(code->number) : ApnsOfEan(code->number);
-    if (apns.empty()) {
-        Person().Inform("De gescande code '" + scanText + "' hoort bij geen artikel; er is niets geteld.");
-        return std::nullopt;
-    }
+    std::vector<int> apns = {static_cast<int>(code->number)};
+    if (code->kind == ScannedCode::Kind::Ean) apns = ApnsOfEan(code->number);
     if (apns.size() > 1) {
         Person().Inform("De gescande code '" + scanText + "' hoort bij meerdere artikelen (APN " + ApnList(apns) +
                         "); er is niets geteld. Scan het artikelnummer.");
         return std::nullopt;
     }
-    return apns.front();
+    std::optional<CountedLine> article;
+    if (!apns.empty()) article = CountableArticle(apns.front());
+    if (!article) Person().Inform("De gescande code '" + scanText + "' hoort bij geen artikel; er is niets geteld.");
+    return article;
 }
 
 void TDayClose::Scan() {
@@ -69,67 +59,74 @@ void TDayClose::Scan() {
         Person().Inform("Het aantal moet minimaal 1 zijn.");
         return;
     }
-    const std::optional<int> apn = ScannedArticle();
-    if (!apn) return;
-    const bool starts = count_.articles == 0;
-    AddToVanCount(*apn, quantity);
+    const std::optional<CountedLine> article = ScannedArticle();
+    if (!article) return;
+    const bool starts = counted.empty();
+    const CountedLine now = AddToVanCount(*article, quantity);
     if (starts) AppendDayLog("Telling dagafsluiting begonnen");
-    ShowChangedLine(*apn, "Geteld");
+    ShowLine(now, "Geteld");
     scanText.clear();
     quantity = 1;
 }
 
+void TDayClose::SelectCountedLine(int index) {
+    currentLine = index >= 0 && index < static_cast<int>(counted.size()) ? index : -1;
+}
+
 void TDayClose::CorrectCountedLine() {
     focus = FocusRequest::ScanField;
-    if (counted_.IsEmpty()) return;
+    if (currentLine < 0) return;
     if (quantity < 0) {
         Person().Inform("Een aantal kleiner dan 0 kan niet");
         focus = FocusRequest::QuantityField;
         return;
     }
-    const int apn = counted_.AsInteger("apn");
-    const std::string article = ArticleText(apn, counted_.AsString("omschr"));
-    SetVanCount(apn, quantity);
-    ShowChangedLine(apn, "Gewijzigd");
-    if (quantity == 0) lastScan = "Uit de telling: " + article;
+    CountedLine line = counted[currentLine];
+    SetVanCount(line.apn, quantity);
+    line.counted = quantity;
+    ShowLine(line, "Gewijzigd");
     quantity = 1;
 }
 
-void TDayClose::ShowCount() {
-    TDMsales::CloseList(counted_);
-    TDMsales::OpenList(counted_);
-    count_ = SummariseVanCount();
-    countText = VanCountText(count_);
-    RefreshShownTab();
-}
-
-// After a change of the article's line: the cursor on that line, and what it holds now.
-void TDayClose::ShowChangedLine(int apn, const std::string& what) {
-    ShowCount();
-    if (counted_.Locate("apn", std::to_string(apn)))
-        lastScan = what + ": " + ArticleText(apn, counted_.AsString("omschr")) + ", nu " +
-                   PiecesText(counted_.AsInteger("aantal"));
+// The article's line as it is now, in its place in the touch list and touched; a count
+// of 0 takes it out of the list.
+void TDayClose::ShowLine(const CountedLine& line, const std::string& what) {
+    const auto same = std::find_if(counted.begin(), counted.end(), [&](const CountedLine& l) { return l.apn == line.apn; });
+    if (same != counted.end()) counted.erase(same);
+    currentLine = -1;
+    if (line.counted == 0) {
+        lastScan = "Uit de telling: " + ArticleText(line);
+    } else {
+        const auto place = std::lower_bound(counted.begin(), counted.end(), line, ListedBefore);
+        currentLine = static_cast<int>(place - counted.begin());
+        counted.insert(place, line);
+        lastScan = what + ": " + ArticleText(line) + ", nu " + PiecesText(line.counted);
+    }
+    CountChanged();
 }
 
 void TDayClose::NewCount() {
     focus = FocusRequest::ScanField;
-    if (count_.articles == 0) return;
+    if (counted.empty()) return;
     if (Person().Ask("De telling wissen en opnieuw beginnen?", false) != Answer::Yes) return;
-    const std::string wiped = CountSize(count_);
+    const std::string wiped = CountSize(Summarise(counted));
     ClearVanCount();
     AppendDayLog("Telling dagafsluiting gewist (" + wiped + ")");
-    ShowCount();
+    counted.clear();
+    currentLine = -1;
     lastScan.clear();
+    CountChanged();
 }
 
-void TDayClose::PageControlChange(DayCloseTab shown) {
-    tab = shown;
-    RefreshShownTab();
+void TDayClose::CountChanged() {
+    countText = VanCountText(Summarise(counted));
+    PageControlChange(tab);
 }
 
 // The differences and returns are worked out when their tab is shown, and again after
 // every change of the count while it is.
-void TDayClose::RefreshShownTab() {
+void TDayClose::PageControlChange(DayCloseTab shown) {
+    tab = shown;
     if (tab == DayCloseTab::Differences) differences = DifferencesSection(VanDifferences());
     if (tab == DayCloseTab::Returns) returns = ReturnsSection(ReturnsOfDay(LocalNow()));
 }

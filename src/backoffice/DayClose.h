@@ -4,22 +4,22 @@
 //
 // Codes are read as picking reads them: an article number in a short code, an EAN in a
 // GS1-128 code. Each scan adds the quantity (normally 1) to the article's count at once.
+// The touch list is kept here and changed line by line, so a scan costs the same however
+// much has been counted.
 #pragma once
 
 #include "backoffice/DayCloseReport.h"
-#include "store/NamedQuery.h"
-#include "store/RowList.h"
 #include "visit/FocusRequest.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class DayCloseTab { Counted, Differences, Returns };
 
 class TDayClose {
 public:
-    // REQUIRES: DMsales is connected; the counted list reads through its connection.
     TDayClose();
 
     // Creates the count table when missing and shows the count as it stands (a count left
@@ -29,7 +29,9 @@ public:
     // unreadable or unknown code, a code of several articles or a quantity below 1 is
     // told to the person and counts nothing.
     void Scan();
-    // "Wijzig": the current counted line gets the quantity as its count; 0 takes it out.
+    // A touch on a line of the counted list (-1: none).
+    void SelectCountedLine(int index);
+    // "Wijzig": the touched line gets the quantity as its count; 0 takes it out.
     void CorrectCountedLine();
     // "Nieuwe telling": after a Yes the count is emptied.
     void NewCount();
@@ -40,25 +42,20 @@ public:
     // "Afdrukken": print returns false when the report could not be printed.
     void PrintReport(const std::function<bool(const Document&)>& print);
 
-    RowList& CountedList() { return counted_; }
-
     std::string title = "ZIVO // Dagafsluiting";
     std::string scanText;
     int quantity = 1;
     DayCloseTab tab = DayCloseTab::Counted;
     FocusRequest focus = FocusRequest::None;
-    std::string countText;  // the count's size and start
-    std::string lastScan;   // what the last scan or correction did
+    std::vector<CountedLine> counted;  // the touch list
+    int currentLine = -1;              // the touched line of it
+    std::string countText;             // the count's size and start
+    std::string lastScan;              // what the last scan or correction did
     DocumentSection differences;
     DocumentSection returns;
 
 private:
-    std::optional<int> ScannedArticle();
-    void ShowCount();
-    void ShowChangedLine(int apn, const std::string& what);
-    void RefreshShownTab();
-
-    NamedQuery countedQuery_;
-    RowList counted_;
-    VanCountSummary count_;
+    std::optional<CountedLine> ScannedArticle();
+    void ShowLine(const CountedLine& line, const std::string& what);
+    void CountChanged();
 };

@@ -104,7 +104,7 @@ Document DayCloseDocument() {
     document.title = "Dagafsluiting " + FormatDmy(now);
     document.headerLines = {
         "Filiaal " + std::to_string(Settings.filiaalnummer) + ", medewerker " + std::to_string(Settings.persnr),
-        VanCountText(SummariseVanCount()), "Opgemaakt op " + DateAndTime(now)};
+        VanCountText(Summarise(ReadVanCount())), "Opgemaakt op " + DateAndTime(now)};
     document.sections = {OnPaper(DifferencesSection(VanDifferences()), "Geen verschillen: de telling klopt."),
                          OnPaper(ReturnsSection(ReturnsOfDay(now)), "Geen retouren vandaag."),
                          OnPaper(VisitsSection(VisitsOfDay(now)), "Geen bezoeken vandaag.")};

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -31,6 +32,38 @@ QString TotalsOf(const DocumentSection& section) {
 }
 }  // namespace
 
+// The touch list of counted articles, read from the logic's lines.
+class CountedLinesModel : public QAbstractTableModel {
+public:
+    CountedLinesModel(const std::vector<CountedLine>& lines, QObject* parent)
+        : QAbstractTableModel(parent), lines_(lines) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.row() >= rowCount()) return {};
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignVCenter | (index.column() == 1 ? Qt::AlignLeft : Qt::AlignRight));
+        if (role != Qt::DisplayRole) return {};
+        const CountedLine& line = lines_[index.row()];
+        if (index.column() == 1) return Q(line.description);
+        return index.column() == 0 ? line.apn : line.counted;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return QStringList{"APN", "Omschrijving", "Geteld"}.value(section);
+    }
+    void Refresh() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const std::vector<CountedLine>& lines_;
+};
+
 TFormDagafsluiting::TFormDagafsluiting(QWidget* parent) : QDialog(parent) {
     SetUpScreen(this, "FormDagafsluiting", "ZIVO // Dagafsluiting", 934, 662, 25);
     PanelDagafsluiting = MakePanel(this, "PanelDagafsluiting");
@@ -42,7 +75,7 @@ TFormDagafsluiting::TFormDagafsluiting(QWidget* parent) : QDialog(parent) {
     RegisterScreen(Screen::Dagafsluiting, this);
 }
 
-// The grids go before the logic whose lists they show.
+// The grids go before the logic whose lines they show.
 TFormDagafsluiting::~TFormDagafsluiting() { delete PanelDagafsluiting; }
 
 void TFormDagafsluiting::BuildScanPanel(QWidget* parent) {
@@ -80,8 +113,15 @@ void TFormDagafsluiting::BuildTabs(QWidget* parent) {
     PageControlDagafsluiting->setGeometry(0, 205, 934, 457);
 
     QWidget* counted = AddTab(PageControlDagafsluiting, "TabSheetGeteld", "Geteld");
-    BindGrid(MakeGrid(counted, "DBGridGeteld", 0, 0, 926, 412), logic_.CountedList(),
-             {{"apn", "APN", 100}, {"omschr", "Omschrijving", 600}, {"aantal", "Geteld", 150}}, kTitlePixels);
+    DBGridGeteld = MakeGrid(counted, "DBGridGeteld", 0, 0, 926, 412);
+    counted_ = new CountedLinesModel(logic_.counted, DBGridGeteld);
+    DBGridGeteld->setModel(counted_);
+    SetUpReadOnlyGrid(DBGridGeteld, kTitlePixels);
+    for (const auto& [column, width] : {std::pair{0, 100}, {1, 600}, {2, 150}}) DBGridGeteld->setColumnWidth(column, width);
+    connect(DBGridGeteld->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                RunHandler([this, row = current.isValid() ? current.row() : -1] { logic_.SelectCountedLine(row); });
+            });
     QWidget* differences = AddTab(PageControlDagafsluiting, "TabSheetVerschillen", "Verschillen");
     differences_ = BindSectionGrid(MakeGrid(differences, "GridVerschillen", 0, 0, 926, 372), logic_.differences,
                                    kColumnsWidth, kTitlePixels);
@@ -101,6 +141,16 @@ void TFormDagafsluiting::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) RunHandler([this] { logic_.FormShow(); });
 }
 
+// The touch list anew, with the logic's touched line selected and in sight.
+void TFormDagafsluiting::ShowCountedLines() {
+    const QSignalBlocker quiet(DBGridGeteld->selectionModel());
+    counted_->Refresh();
+    if (logic_.currentLine >= 0) {
+        DBGridGeteld->selectRow(logic_.currentLine);
+        DBGridGeteld->scrollTo(counted_->index(logic_.currentLine, 0));
+    }
+}
+
 void TFormDagafsluiting::Redraw() {
     if (!isVisible()) return;
     setWindowTitle(Q(logic_.title));
@@ -112,6 +162,7 @@ void TFormDagafsluiting::Redraw() {
         const QSignalBlocker quiet(PageControlDagafsluiting);
         PageControlDagafsluiting->setCurrentIndex(static_cast<int>(logic_.tab));
     }
+    ShowCountedLines();
     differences_->Refresh();
     LabelVerschilTotalen->setText(TotalsOf(logic_.differences));
     returns_->Refresh();

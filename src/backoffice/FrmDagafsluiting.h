@@ -12,6 +12,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
+class CountedLinesModel;
 class DocumentSectionModel;
 class SpinEdit;
 
@@ -27,6 +29,7 @@ protected:
 private:
     void BuildScanPanel(QWidget* parent);
     void BuildTabs(QWidget* parent);
+    void ShowCountedLines();
     void Redraw();
 
     TDayClose logic_;
@@ -36,6 +39,8 @@ private:
     QLabel* LabelTelstand = nullptr;
     QLabel* LabelLaatsteScan = nullptr;
     QTabWidget* PageControlDagafsluiting = nullptr;
+    QTableView* DBGridGeteld = nullptr;
+    CountedLinesModel* counted_ = nullptr;
     QLabel* LabelVerschilTotalen = nullptr;
     QLabel* LabelRetourTotalen = nullptr;
     DocumentSectionModel* differences_ = nullptr;

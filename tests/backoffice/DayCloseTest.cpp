@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using Rows = std::vector<std::string>;
@@ -40,6 +41,23 @@ protected:
         screen->scanText = code;
         screen->quantity = quantity;
         screen->Scan();
+    }
+    // A touch on the article's line of the counted list.
+    void Touch(int apn) {
+        const auto& lines = screen->counted;
+        const auto line = std::find_if(lines.begin(), lines.end(), [apn](const CountedLine& l) { return l.apn == apn; });
+        ASSERT_NE(line, lines.end()) << apn;
+        screen->SelectCountedLine(static_cast<int>(line - lines.begin()));
+    }
+    // The counted list as it shows: "apn description count", the touched line marked.
+    Rows Shown() {
+        Rows lines;
+        for (size_t i = 0; i < screen->counted.size(); ++i) {
+            const CountedLine& line = screen->counted[i];
+            lines.push_back(std::string(static_cast<int>(i) == screen->currentLine ? "> " : "") +
+                            std::to_string(line.apn) + " " + line.description + " " + std::to_string(line.counted));
+        }
+        return lines;
     }
     std::vector<std::string> Column(const DocumentSection& table, size_t column) {
         std::vector<std::string> cells;
@@ -119,7 +137,7 @@ TEST_F(DayCloseTest, ScansAddToTheCountAsTheyAreMade) {
     EXPECT_EQ(screen->quantity, 1);
     EXPECT_EQ(screen->focus, FocusRequest::ScanField);
     EXPECT_EQ(screen->countText, "Telling sinds 05-03-2024 10:00: 2 artikelen, 6 stuks");
-    EXPECT_EQ(screen->CountedList().AsString("apn"), "5000");
+    EXPECT_EQ(Shown(), (Rows{"> 5000  1", "4711 Pindakaas 350g 5"}));
     EXPECT_TRUE(person.events.empty());
     EXPECT_EQ(DayLogLines(), Rows{"20240305 10:00 Telling dagafsluiting begonnen"});
 }
@@ -156,7 +174,7 @@ TEST_F(DayCloseTest, BadInputIsToldAndCountsNothing) {
 TEST_F(DayCloseTest, ACountedLineIsCorrected) {
     Scan("4711", 4);
     Scan("42", 2);
-    ASSERT_TRUE(screen->CountedList().Locate("apn", "4711"));
+    Touch(4711);
     screen->quantity = -1;
     screen->CorrectCountedLine();
     EXPECT_EQ(person.events, Rows{"inform: Een aantal kleiner dan 0 kan niet"});
@@ -165,14 +183,16 @@ TEST_F(DayCloseTest, ACountedLineIsCorrected) {
     screen->quantity = 3;
     screen->CorrectCountedLine();
     EXPECT_EQ(Count(), (Rows{"42|2", "4711|3"}));
+    EXPECT_EQ(Shown(), (Rows{"42 Caf\xe9 cr\xe8me 2", "> 4711 Pindakaas 350g 3"}));
     EXPECT_EQ(screen->lastScan, "Gewijzigd: APN 4711 Pindakaas 350g, nu 3 stuks");
     EXPECT_EQ(screen->quantity, 1);
 
-    ASSERT_TRUE(screen->CountedList().Locate("apn", "42"));
+    Touch(42);
     screen->quantity = 0;
     screen->CorrectCountedLine();
     EXPECT_EQ(Count(), Rows{"4711|3"});
     EXPECT_EQ(screen->lastScan, "Uit de telling: APN 42 Caf\xe9 cr\xe8me");
+    EXPECT_EQ(Shown(), Rows{"4711 Pindakaas 350g 3"});
     EXPECT_EQ(screen->countText, "Telling sinds 05-03-2024 10:00: 1 artikel, 3 stuks");
 }
 
