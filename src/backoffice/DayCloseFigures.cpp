@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
 
 namespace {
 // One row per stock row and per "aanvul" or "restock" line, with what it adds to the van.
