@@ -1,6 +1,7 @@
 #include "app/FrmScreens.h"
 
 #include "backoffice/FrmBeheer.h"
+#include "backoffice/FrmDagafsluiting.h"
 #include "backoffice/FrmOverzichtZIVOSales.h"
 #include "backoffice/FrmPakbon.h"
 #include "settings/FrmInstellingen.h"
@@ -23,5 +24,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormBesteloverzicht(mainMenu.get());
     new TFormOverzichtZIVOSales(mainMenu.get());
     new TFormPakbon(mainMenu.get());
+    new TFormDagafsluiting(mainMenu.get());
     return mainMenu;
 }

@@ -36,6 +36,8 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
         MakeWrappedButton(panel, "ButtonResetDBconnection", "Reset database connectie", 789, 552, 121, 101);
     // Beside "Klaar", in the free space right of its label.
     ButtonPakbon = MakeButton(panel, "ButtonPakbon", "Pakbon", 789, 175, 121, 75);
+    // Beside "Overzicht", in space the layout leaves free.
+    ButtonDagafsluiting = MakeButton(panel, "ButtonDagafsluiting", "Dagafsluiting", 296, 499, 233, 75);
 
     connect(ButtonSelectKlant, &QPushButton::clicked, this, [this] { ButtonSelectKlantClick(); });
     connect(ButtonInzien, &QPushButton::clicked, this, [this] { ButtonInzienClick(); });
@@ -48,6 +50,7 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     connect(ButtonResetDBconnection, &QPushButton::clicked, this, [this] { ButtonResetDBconnectionClick(); });
     connect(ButtonBeheerSluiten, &QPushButton::clicked, this, [this] { ButtonBeheerSluitenClick(); });
     connect(ButtonPakbon, &QPushButton::clicked, this, [this] { ButtonPakbonClick(); });
+    connect(ButtonDagafsluiting, &QPushButton::clicked, this, [this] { ButtonDagafsluitingClick(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::Beheer, this);
 }
@@ -93,6 +96,10 @@ void TFormBeheer::ButtonBeheerSluitenClick() {
 
 void TFormBeheer::ButtonPakbonClick() {
     RunHandler([] { DeliveryNoteScreen.ShowLastVisit(); });
+}
+
+void TFormBeheer::ButtonDagafsluitingClick() {
+    RunHandler([] { Person().ShowModal(Screen::Dagafsluiting); });
 }
 
 void TFormBeheer::Redraw() { setWindowTitle(Q(WindowTitles.management)); }

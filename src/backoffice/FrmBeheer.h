@@ -27,6 +27,7 @@ private:
     void ButtonResetDBconnectionClick();
     void ButtonBeheerSluitenClick();
     void ButtonPakbonClick();
+    void ButtonDagafsluitingClick();
     void Redraw();
 
     QPushButton* ButtonSelectKlant;
@@ -40,4 +41,5 @@ private:
     QPushButton* ButtonBeheerSluiten;
     QPushButton* ButtonResetDBconnection;
     QPushButton* ButtonPakbon;
+    QPushButton* ButtonDagafsluiting;
 };

@@ -19,6 +19,7 @@ enum class Screen {
     Besteloverzicht,
     OverzichtZIVOSales,
     Pakbon,
+    Dagafsluiting,
 };
 
 // What a modal screen shows and edits when the caller keeps it for the length of the

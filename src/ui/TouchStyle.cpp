@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTabWidget>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -130,4 +132,18 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
     box->setObjectName(name);
     box->setGeometry(x, y, w, h);
     return box;
+}
+
+QTableView* MakeGrid(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setGeometry(x, y, w, h);
+    return grid;
+}
+
+QWidget* AddTab(QTabWidget* tabs, const char* name, const QString& caption) {
+    auto* tab = new QWidget;
+    tab->setObjectName(name);
+    tabs->addTab(tab, caption);
+    return tab;
 }

@@ -17,20 +17,6 @@
 namespace {
 constexpr int kTitlePixels = 25;
 
-QTableView* MakeGrid(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* grid = new QTableView(parent);
-    grid->setObjectName(name);
-    grid->setGeometry(x, y, w, h);
-    return grid;
-}
-
-QWidget* AddTab(QTabWidget* tabs, const char* name, const QString& caption) {
-    auto* tab = new QWidget;
-    tab->setObjectName(name);
-    tabs->addTab(tab, caption);
-    return tab;
-}
-
 std::vector<GridColumn> OrderLineColumns() {
     return {{"linenummer", "Regelnr", 100}, {"aantal", "Aantal", 100}, {"apn", "APN", 100},
             {"omschr", "Omschrijving", 575}};

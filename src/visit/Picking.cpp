@@ -9,23 +9,7 @@
 #include "visit/OrderLines.h"
 #include "visit/QuantityDialog.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace {
-constexpr size_t kShortCodeLength = 14;
-constexpr size_t kApnDigits = 6;
-constexpr size_t kEanStart = 3;
-constexpr size_t kEanDigits = 13;
-constexpr size_t kEanColumnLength = 16;
-
-// The value of a text made of decimal digits only.
-std::optional<long long> DigitsValue(const std::string& text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
-    return WholeNumber<long long>(text);
-}
-
 std::string ApnText(int apn) { return std::to_string(apn); }
 }  // namespace
 
@@ -47,38 +31,11 @@ void TPicking::FormShow() {
     focus = FocusRequest::ScanField;
 }
 
-// A numeric comparison of the char column cannot use its index. The texts whose value is
-// the number are its digits with up to the column's width in leading zeros, so the
-// lookup lists exactly those.
-int ApnOfEan(long long ean) {
-    TDMsales& dm = *DMsales;
-    dm.CloseAPNinfo();
-    dm.DBsAPNinfo.ClearParams();
-    std::string condition = "where ean in (";
-    int index = 0;
-    for (std::string digits = std::to_string(ean); digits.size() <= kEanColumnLength; digits.insert(0, "0")) {
-        const std::string name = "ean" + std::to_string(index++);
-        condition += (index > 1 ? ",:" : ":") + name;
-        dm.DBsAPNinfo.SetParam(name, SqlValue::Str(digits));
-    }
-    dm.DBsAPNinfo.SetLine(7, condition + ")");
-    dm.OpenAPNinfo();
-    const int apn = dm.cdsDBsAPNinfo.IsEmpty() ? 0 : dm.cdsDBsAPNinfo.AsInteger("APN");
-    dm.CloseAPNinfo();
-    return apn;
-}
-
 std::optional<int> TPicking::ApnFromScan() {
-    if (scanText.size() <= kShortCodeLength) {
-        const std::string digits = scanText.substr(0, kApnDigits);
-        if (const auto apn = DigitsValue(digits)) return static_cast<int>(*apn);
-        Person().Inform("De gescande code is geen artikelnummer: '" + digits + "' is geen geheel getal.");
-        return std::nullopt;
-    }
-    const std::string digits = scanText.substr(kEanStart, kEanDigits);
-    if (const auto ean = DigitsValue(digits)) return ApnOfEan(*ean);
-    Person().Inform("De gescande code bevat geen EAN: '" + digits + "' is geen getal.");
-    return std::nullopt;
+    const std::optional<ScannedCode> code = ReadScannedCode(scanText);
+    if (!code) return std::nullopt;
+    if (code->kind == ScannedCode::Kind::Apn) return static_cast<int>(code->number);
+    return ApnOfEan(code->number);
 }
 
 int AvailableStock(int apn) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "visit/FocusRequest.h"
+#include "visit/ScannedCode.h"
 
 #include <optional>
 #include <string>
@@ -60,7 +61,3 @@ private:
 // The van stock of the article less everything in "aanvul" orders plus everything in
 // "restock" orders, over every customer and status; 0 without a stock row.
 int AvailableStock(int apn);
-
-// The article whose EAN equals the number, first by category, subcategory and
-// description; 0 when there is none.
-int ApnOfEan(long long ean);

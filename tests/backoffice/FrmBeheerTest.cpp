@@ -208,3 +208,13 @@ TEST_F(ManagementScreenTest, PakbonBesideKlaarOpensTheNoteOfTheVisitFinishedLast
     Click("ButtonPakbon");
     EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Pakbon)});
 }
+
+// The added button takes space the layout table leaves free, beside "Overzicht".
+TEST_F(ManagementScreenTest, DagafsluitingCoversNoControlAndOpensTheCount) {
+    ExpectPlaced(form, {{"ButtonDagafsluiting", "Dagafsluiting", {296, 499, 233, 75}}});
+    form.show();
+    ExpectInFreeSpace(form, "ButtonDagafsluiting");
+    Click("ButtonDagafsluiting");
+    EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Dagafsluiting)});
+    EXPECT_TRUE(form.isVisible());
+}
