@@ -3,9 +3,15 @@
 // itself; 0 removes the line together with its batch codes.
 #pragma once
 
+#include "context/GuardedStatements.h"
 #include "store/RowList.h"
 
 #include <string>
+#include <vector>
+
+// Who writes the quantity confirmed in the dialog: the dialog itself, or the caller, which
+// then writes it together with a change of its own as one unit.
+enum class QuantityWrite { OnConfirm, ByCaller };
 
 class TQuantityDialog {
 public:
@@ -13,7 +19,10 @@ public:
     void PrepareQuantityDialog();
     // Writes the quantity to the target line; every statement is guarded on its own.
     void ApplyNewQuantity();
-    // "OK" and Enter released in the quantity field: apply, then Tag 1.
+    // The statements that write the quantity: the new quantity, or for 0 the removal of
+    // the line's batch codes and then of the line.
+    std::vector<StatementText> NewQuantityStatements() const;
+    // "OK" and Enter released in the quantity field: apply (unless the caller writes), then Tag 1.
     void Confirm();
     // The tens and units lists: item index i adds 10 × i or i. Index 0 is the prompt.
     void AddTens(int index) { quantity += 10 * index; }
@@ -25,6 +34,7 @@ public:
     // The target line, as decimal digits copied into the statements.
     std::string QuantityOrderNumber;
     std::string QuantityLineNumber;
+    QuantityWrite write = QuantityWrite::OnConfirm;
 };
 
 // The one dialog of the process (the form shows and edits this instance).
@@ -34,4 +44,5 @@ extern TQuantityDialog QuantityDialog;
 // "ZIVOSales // Nieuw aantal voor APN " + the line's apn + titleEnding, the line's
 // quantity and target, and shows it modally. Returns the dialog's Tag afterwards; on an
 // empty or closed list nothing is shown and it returns 0.
-int EditLineQuantity(const RowList& lines, const std::string& titleEnding);
+int EditLineQuantity(const RowList& lines, const std::string& titleEnding,
+                     QuantityWrite write = QuantityWrite::OnConfirm);
