@@ -85,7 +85,7 @@ protected:
 
     // Waits until the peer holds this many orders (a stalled one arrives late).
     void AwaitOrdersAtPeer(size_t count) {
-        for (int i = 0; i < 1000 && peer.sim.Orders().size() < count; ++i)
+        for (int i = 0; i < 3000 && peer.sim.Orders().size() < count; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(peer.sim.Orders().size(), count);
     }
@@ -380,9 +380,10 @@ TEST_F(OrderUploadTest, AnswerCheckRefusesAnArticleCodeThatIsNoNumber) {
 }
 
 TEST_F(OrderUploadTest, AnOrderLeftWithoutAnswerIsSentAgainOnlyWhenThePersonSaysSo) {
-    // The web shop takes the order but answers only after the van stopped waiting.
+    // The web shop takes the order but answers only after the van stopped waiting (the
+    // client gives up some seconds after the last byte of the order went out).
     IdHTTP().SetReadTimeout(std::chrono::seconds(1));
-    peer.sim.SetStall(std::chrono::seconds(5));
+    peer.sim.SetStall(std::chrono::seconds(15));
     WaitingOrder(123, kLines);
 
     UploadOrders();
@@ -392,6 +393,7 @@ TEST_F(OrderUploadTest, AnOrderLeftWithoutAnswerIsSentAgainOnlyWhenThePersonSays
     EXPECT_EQ(Uploaded(123), "-");
     EXPECT_TRUE(FileExists(Waiting("123.xml")));
     EXPECT_TRUE(FileExists(Marker(123)));
+    ASSERT_GE(DayLogLines().size(), 3u);
     EXPECT_EQ(DayLogLines()[2], kStamp + "Bestelling 123 is mogelijk toch bij de webshop aangekomen: de volgende "
                                          "upload vraagt eerst of hij opnieuw verstuurd moet worden.");
 
