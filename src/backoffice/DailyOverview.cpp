@@ -7,7 +7,7 @@
 #include "context/Selection.h"
 #include "base/TextFile.h"
 #include "store/SalesDM.h"
-#include "visit/CustomerSelection.h"
+#include "context/OrderList.h"
 
 #include <curl/curl.h>
 

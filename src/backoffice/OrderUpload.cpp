@@ -81,7 +81,8 @@ void ShowAndTryToLog(const std::string& text) {
 
 // The marker of an order on its way to the web shop (see the header).
 std::string SendingMarkPath(const std::string& nr) { return BestelFolder() + "/" + nr + ".onderweg"; }
-void MarkSending(const std::string& nr) { WriteFileBytes(SendingMarkPath(nr), FormatYmdHm(LocalNow()) + kLineEnd); }
+// On disk before the order goes out, so that not even a power cut loses it.
+void MarkSending(const std::string& nr) { CreateFileDurably(SendingMarkPath(nr)); }
 void ForgetSending(const std::string& nr) { RemoveFile(SendingMarkPath(nr)); }
 bool WasSentWithoutAnswer(const std::string& nr) { return FileExists(SendingMarkPath(nr)); }
 

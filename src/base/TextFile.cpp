@@ -48,14 +48,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A rename or a new name only lasts a crash once the folder itself is on disk.
-void FlushFolder(const std::string& path) {
-    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // The process's file-creation mask, read without changing it.
 mode_t CreationMask() {
     static const mode_t mask = [] {
@@ -101,6 +93,18 @@ std::string WriteTemporary(const std::string& path, const std::string& bytes, mo
 
 void InjectFileWriteFaults(FileWriteFaults* faults) { writeFaults = faults; }
 
+void CreateFileDurably(const std::string& path) {
+    if (InjectedFault()) ThrowFileError("Cannot create", path);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowFileError("Cannot create", path);
+    ::close(fd);
+    // The new name lasts a crash once the folder is on disk.
+    fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError("Cannot open the folder of", path);
+    if (::fsync(fd) != 0) CloseAndThrow(fd, "Cannot flush the folder of", path);
+    ::close(fd);
+}
+
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) {
@@ -131,7 +135,6 @@ void WriteFileBytes(const std::string& path, const std::string& bytes, bool owne
         errno = saved;
         ThrowFileError("Cannot replace", path);
     }
-    FlushFolder(path);
 }
 
 void AppendFileBytes(const std::string& path, const std::string& bytes) {
@@ -145,14 +148,11 @@ void AppendFileBytes(const std::string& path, const std::string& bytes) {
 void MoveFileNoReplace(const std::string& from, const std::string& to) {
     if (InjectedFault() || ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         ThrowFileError("Cannot move " + from + " to", to);
-    FlushFolder(to);
-    if (FolderOf(from) != FolderOf(to)) FlushFolder(from);
 }
 
 void RemoveFile(const std::string& path) {
     if (InjectedFault()) ThrowFileError("Cannot remove", path);
-    if (::unlink(path.c_str()) == 0) return FlushFolder(path);
-    if (errno != ENOENT) ThrowFileError("Cannot remove", path);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowFileError("Cannot remove", path);
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -17,16 +17,19 @@ std::string JoinLines(const std::vector<std::string>& lines);
 std::vector<std::string_view> TextLines(std::string_view text);
 
 // Replaces the file with the given bytes: they go to a temporary file in the same folder,
-// are flushed to disk and renamed into place. Throws FileError on failure; the earlier
-// file then stays as it was. ownerOnly makes the file readable and writable by its owner
-// alone (it holds a secret).
+// are flushed to disk and renamed into place, so that a crash leaves the earlier file or
+// the new one. Throws FileError on failure; the earlier file then stays as it was.
+// ownerOnly makes the file readable and writable by its owner alone (it holds a secret).
 void WriteFileBytes(const std::string& path, const std::string& bytes, bool ownerOnly = false);
+
+// Makes an empty file, or leaves the one that is there, and puts its name on disk, so that
+// it is found after a crash too; throws FileError on failure.
+void CreateFileDurably(const std::string& path);
 
 // Appends the bytes to the file, creating it when missing; throws FileError on failure.
 void AppendFileBytes(const std::string& path, const std::string& bytes);
 
-// Renames the file, never over an existing one, and flushes the rename to disk; throws
-// FileError on failure.
+// Renames the file, never over an existing one; throws FileError on failure.
 void MoveFileNoReplace(const std::string& from, const std::string& to);
 
 // Removes the file; one that is not there is no failure. Throws FileError otherwise.
@@ -40,7 +43,8 @@ bool FileExists(const std::string& path);
 // Creates the folder and any missing parents; false when it cannot be made.
 bool ForceDirectories(const std::string& path);
 
-// A fault seam for tests: counts every write above (replace, append, move, remove) and
+// A fault seam for tests: counts every write above (replace, create, append, move,
+// remove) and
 // makes the one numbered failAt (counting from 1) fail as a full disk would: a
 // replacement gets half its bytes into its temporary file first, the others change
 // nothing. failAt 0 fails none.

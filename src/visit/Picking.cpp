@@ -196,7 +196,7 @@ void TPicking::ChangePickedLineQuantity() {
     if (EditLineQuantity(picked, " uit aanvul-bestelling", QuantityWrite::ByCaller) != 1) return;
     // The picked line's new quantity and the difference put back change together.
     std::vector<StatementText> correction = QuantityDialog.NewQuantityStatements();
-    correction.push_back(PutBackOnToPickList(apn, old - QuantityDialog.quantity));
+    correction.push_back(PutBackStatement(apn, old - QuantityDialog.quantity));
     ExecAllOrNothing(dm, correction);
     dm.ReopenBestelitems();
     picked.Locate("apn", apn);
@@ -204,9 +204,9 @@ void TPicking::ChangePickedLineQuantity() {
     dm.cdsDBsDestroyIt.Locate("apn", apn);
 }
 
-// A to-pick line of the article takes the difference; an article that was picked
-// completely gets a new to-pick line with it.
-StatementText TPicking::PutBackOnToPickList(const std::string& apn, int difference) {
+// The statement that puts the difference back: a to-pick line of the article takes it; an
+// article that was picked completely gets a new to-pick line with it.
+StatementText TPicking::PutBackStatement(const std::string& apn, int difference) {
     RowList& toPick = DMsales->cdsDBsDestroyIt;
     if (toPick.Locate("apn", apn))
         return {{"update bestelregels set aantal= aantal+ " + std::to_string(difference),

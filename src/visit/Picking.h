@@ -56,7 +56,7 @@ public:
 
 private:
     void RefuseScan();
-    StatementText PutBackOnToPickList(const std::string& apn, int difference);
+    StatementText PutBackStatement(const std::string& apn, int difference);
 };
 
 // The van stock of the article less everything in "aanvul" orders plus everything in

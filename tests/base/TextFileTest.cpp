@@ -74,11 +74,13 @@ TEST_F(TextFileTest, AWriteThatFailsLeavesTheEarlierFileAndNoTemporaryOne) {
 TEST_F(TextFileTest, TheSeamCountsEveryWriteAndFailsOnlyTheOneAskedFor) {
     const std::vector<std::function<void()>> writes = {
         [&] { WriteFileBytes(Path("a.txt"), "a\r\n"); },
+        [&] { CreateFileDurably(Path("mark")); },
         [&] { AppendFileBytes(Path("log.txt"), "line\r\n"); },
         [&] { MoveFileNoReplace(Path("a.txt"), Path("b.txt")); },
         [&] { RemoveFile(Path("b.txt")); },
     };
-    for (int failAt = 1; failAt <= 4; ++failAt) {
+    for (int failAt = 1; failAt <= 5; ++failAt) {
+        std::filesystem::remove(Path("mark"));
         std::filesystem::remove(Path("a.txt"));
         std::filesystem::remove(Path("b.txt"));
         std::filesystem::remove(Path("log.txt"));
@@ -96,7 +98,7 @@ TEST_F(TextFileTest, TheSeamCountsEveryWriteAndFailsOnlyTheOneAskedFor) {
         InjectFileWriteFaults(nullptr);
         EXPECT_EQ(failed, failAt);
         EXPECT_EQ(faults.count, failAt);
-        if (failAt == 2) EXPECT_FALSE(FileExists(Path("log.txt")));  // an append that failed added nothing
+        if (failAt == 3) EXPECT_FALSE(FileExists(Path("log.txt")));  // an append that failed added nothing
     }
 }
 
