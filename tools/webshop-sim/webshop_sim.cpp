@@ -225,9 +225,16 @@ void WebshopSim::Impl::Serve(Endpoint endpoint, bool redirectable, const httplib
       case Endpoint::OrderInfo: AnswerOrderInfo(request, response); break;
     }
   }
-  std::lock_guard lock(mutex_);
-  requests_.push_back({endpoint, request.method, request.path, RequestQuery(request), RequestAuth(request),
-                       response.status});
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back({endpoint, request.method, request.path, RequestQuery(request), RequestAuth(request),
+                         response.status});
+  }
+  // Only once the order is counted: the client learns of the drop at once. The answer that
+  // the server still writes goes nowhere.
+  if (endpoint == Endpoint::Order && faults.dropOrders && !(redirectable && faults.redirect)) {
+    ::shutdown(SSL_get_fd(request.ssl), SHUT_RDWR);
+  }
 }
 
 void WebshopSim::Impl::Stall(std::chrono::milliseconds stall) {
@@ -246,8 +253,6 @@ void WebshopSim::Impl::AnswerOrder(const httplib::Request& request, httplib::Res
   for (const auto& [key, value] : request.params) received.queryKeys.push_back(key);
   if (faults.dropOrders) {
     received.refusal = "dropped the connection without an answer";
-    // The answer that the server still writes goes nowhere.
-    ::shutdown(SSL_get_fd(request.ssl), SHUT_RDWR);
     std::lock_guard lock(mutex_);
     orders_.push_back(std::move(received));
     return;
