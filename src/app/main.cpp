@@ -1,6 +1,7 @@
-// ZIVOSales: the data module first, then every screen, then the event loop until the main
-// window closes.
+// ZIVOSales: one copy per folder, then the data module, then every screen, then the event
+// loop until the main window closes.
 #include "app/FrmScreens.h"
+#include "app/SingleInstance.h"
 #include "store/SalesDM.h"
 #include "ui/QtPerson.h"
 
@@ -11,6 +12,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("ZIVOSales");
     QtPerson person;
     SetPersonPort(&person);
+    // Before the database or any file is touched; the lock lasts as long as the process.
+    const std::unique_ptr<FileLock> instance = ClaimExeFolder();
+    if (instance->HeldElsewhere()) {
+        person.Inform(AlreadyRunningText());
+        SetPersonPort(nullptr);
+        return 1;
+    }
     TDMsales dataModule;
     DMsales = &dataModule;
 

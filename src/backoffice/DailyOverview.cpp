@@ -7,11 +7,10 @@
 #include "context/Selection.h"
 #include "base/TextFile.h"
 #include "store/SalesDM.h"
-#include "visit/CustomerSelection.h"
+#include "context/OrderList.h"
 
 #include <curl/curl.h>
 
-#include <exception>
 #include <filesystem>
 #include <memory>
 
@@ -77,16 +76,11 @@ void TDailyOverview::RewriteOrderFiles() {
         Person().Inform("Er staat al een bestand " + record + ". Overschrijven mag niet, dus wegschrijven lukt niet.");
         return;
     }
-    ReopenOrderList("where bestelnummer=" + number);
     // The visit screens must never find this finished order in their list, also after a failure.
-    std::exception_ptr failure;
-    try {
-        WriteOrderFiles();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ReopenOrderList(SelectedCustomerOpenOrdersCondition());
-    if (failure) std::rethrow_exception(failure);
+    OrderListScope orderList;
+    orderList.Narrow("where bestelnummer=" + number);
+    WriteOrderFiles();
+    orderList.Restore();
 }
 
 void TDailyOverview::CheckWebshop() { Person().OpenAddress(WebshopOrderPageAddress()); }

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -68,6 +69,26 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// Scheme, host and port of an address, as libcurl reads them; empty when it cannot.
+std::string Origin(const std::string& address) {
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return "";
+    std::string origin;
+    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* value = nullptr;
+        if (curl_url_get(url.get(), part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return "";
+        std::string text(value);
+        curl_free(value);
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        origin += text + "|";
+    }
+    return origin;
+}
+
 HeaderList RequestHeaders(const std::string* body, const std::string& contentType) {
     // An empty "Expect:" keeps libcurl from waiting for "100 Continue" before a body.
     curl_slist* list = curl_slist_append(nullptr, "Expect:");
@@ -102,13 +123,42 @@ void WebClient::TrustOnlyCaFile(const std::string& caFile) { caFile_ = caFile; }
 
 void WebClient::SetReadTimeout(std::chrono::seconds timeout) { readTimeout_ = timeout; }
 
-const HttpAnswer& WebClient::Get(const std::string& address) { return Perform(address, nullptr); }
+const HttpAnswer& WebClient::Get(const std::string& address) { return Perform(address, nullptr, false); }
 
+// A kept connection that died unnoticed makes libcurl send a request once more on a new
+// one; for an order that would be a second order, so each hop gets a connection of its
+// own. Redirects are followed here, within the origin of the address only.
 const HttpAnswer& WebClient::Post(const std::string& address, const std::string& body) {
-    return Perform(address, &body);
+    const std::string origin = Origin(address);
+    std::string target = address;
+    const std::string* sending = &body;
+    for (long redirects = 0;; ++redirects) {
+        Perform(target, sending, true);
+        const std::string next = RedirectAddress();
+        if (next.empty()) return answer_;
+        if (redirects == kMaxRedirects) return RefuseRedirect("Maximum (15) redirects followed");
+        if (Origin(next) != origin || origin.empty())
+            return RefuseRedirect("Redirect of a POST away from its https host refused");
+        // As a browser does: after 303 the new address is fetched, not posted to.
+        if (answer_.status == 303) sending = nullptr;
+        target = next;
+    }
 }
 
-const HttpAnswer& WebClient::Perform(const std::string& address, const std::string* body) {
+std::string WebClient::RedirectAddress() const {
+    if (answer_.failed || answer_.status < 300 || answer_.status > 399) return "";
+    char* location = nullptr;
+    curl_easy_getinfo(handles_->easy.get(), CURLINFO_REDIRECT_URL, &location);
+    return location ? location : "";
+}
+
+const HttpAnswer& WebClient::RefuseRedirect(const std::string& why) {
+    answer_.failed = true;
+    answer_.error = why;
+    return answer_;
+}
+
+const HttpAnswer& WebClient::Perform(const std::string& address, const std::string* body, bool ownConnection) {
     CURL* easy = handles_->easy.get();
     CURLM* multi = handles_->multi.get();
     // Back to libcurl's defaults; the open connection and TLS session stay.
@@ -130,10 +180,10 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     // Only the settings file configures the client: no proxy from the environment.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, ownConnection ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    // A moved order interface gets the order itself, not an empty GET.
-    curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, ownConnection ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, ownConnection ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(readTimeout_.count()));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(readTimeout_.count()));
@@ -174,6 +224,11 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     answer_.status = status > 0 ? status : -1;
+    long requestBytes = 0;
+    curl_off_t bodyBytes = 0;
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+    answer_.requestSent = requestBytes > 0 || bodyBytes > 0 || status > 0;
     answer_.failed = result != CURLE_OK || answer_.status >= 400;
     if (result != CURLE_OK) {
         answer_.error = errorText[0] ? errorText : curl_easy_strerror(result);

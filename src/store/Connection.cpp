@@ -4,6 +4,7 @@
 #include "store/SqlMarkers.h"
 
 #include <errmsg.h>
+#include <mysqld_error.h>
 
 #include <cctype>
 #include <cstring>
@@ -136,7 +137,16 @@ void Connection::Begin() {
     inTransaction_ = true;
 }
 
+void Connection::FailIfInjected() {
+    if (!faults_ || ++faults_->count != faults_->failAt) return;
+    lastErrorNumber_ = ER_UNKNOWN_ERROR;
+    lastError_ = "Injected fault in statement " + std::to_string(faults_->count);
+    throw DatabaseError(lastError_);
+}
+
 void Connection::Commit() {
+    // Before the unit counts as ended, so that an injected failure rolls it back as a real one would.
+    FailIfInjected();
     struct EndUnit {
         bool& open;
         ~EndUnit() { open = false; }
@@ -151,6 +161,7 @@ void Connection::Rollback() {
 }
 
 uint64_t Connection::Execute(const std::string& sql, const std::vector<SqlValue>& values) {
+    FailIfInjected();
     try {
         return ExecuteOnce(sql, values);
     } catch (const DatabaseError&) {
@@ -160,6 +171,7 @@ uint64_t Connection::Execute(const std::string& sql, const std::vector<SqlValue>
 }
 
 RowData Connection::Query(const std::string& sql, const std::vector<SqlValue>& values) {
+    FailIfInjected();
     try {
         return QueryOnce(sql, values);
     } catch (const DatabaseError&) {

@@ -119,26 +119,20 @@ void TPicking::RecordPick() {
     const RowList& toPick = dm.cdsDBsDestroyIt;
     const std::string toPickLine = toPick.AsString("linenummer");
     const int outstanding = toPick.AsInteger("aantal");
-    // Read before anything is written: a failing read must not leave the to-pick line
-    // reduced without its picked line.
     const std::string pickedLine = std::to_string(NextLineNumber(PickedOrderNumber));
+    const std::string pickedKey = PickedOrderNumber + "," + pickedLine + "," + ApnText(*apn);
 
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add(quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
-                                                : std::string("delete from bestelregels "));
-    dm.DBsQueryTrans.Add(" where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine);
-    ExecQueryTransGuarded(dm);
-
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add("insert into bestelregels values(" + PickedOrderNumber + "," + pickedLine + "," +
-                         ApnText(*apn) + "," + std::to_string(quantity) + ")");
-    ExecQueryTransGuarded(dm);
-
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add("insert into bestelserienrs values(" + PickedOrderNumber + "," + pickedLine + "," +
-                         ApnText(*apn) + ",:serienummer)");
-    dm.DBsQueryTrans.SetParam("serienummer", SqlValue::Str(scanText));
-    ExecQueryTransGuarded(dm);
+    // One step for the person, one unit for the store: the to-pick line, the picked line
+    // and its batch code change together or not at all.
+    ExecAllOrNothing(dm, {
+        {{quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
+                                 : std::string("delete from bestelregels "),
+          " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine},
+         {}},
+        {{"insert into bestelregels values(" + pickedKey + "," + std::to_string(quantity) + ")"}, {}},
+        {{"insert into bestelserienrs values(" + pickedKey + ",:serienummer)"},
+         {{"serienummer", SqlValue::Str(scanText)}}},
+    });
 
     dm.ReopenDestroyIt();
     dm.ReopenBestelitems();
@@ -153,32 +147,30 @@ void TPicking::ChangePickedLineQuantity() {
     if (picked.IsEmpty()) return;
     const std::string apn = picked.AsString("apn");
     const int old = picked.AsInteger("aantal");
-    const TQuantityDialog dialog = EditLineQuantity(picked, " uit aanvul-bestelling");
+    const TQuantityDialog dialog = EditLineQuantity(picked, " uit aanvul-bestelling", QuantityWrite::ByCaller);
     if (dialog.Tag != 1) return;
-    PutBackOnToPickList(apn, old - dialog.quantity);
+    // The picked line's new quantity and the difference put back change together.
+    std::vector<StatementText> correction = dialog.NewQuantityStatements();
+    correction.push_back(PutBackStatement(apn, old - dialog.quantity));
+    ExecAllOrNothing(dm, correction);
     dm.ReopenBestelitems();
     picked.Locate("apn", apn);
     dm.ReopenDestroyIt();
     dm.cdsDBsDestroyIt.Locate("apn", apn);
 }
 
-// A to-pick line of the article takes the difference; an article that was picked
-// completely gets a new to-pick line with it.
-void TPicking::PutBackOnToPickList(const std::string& apn, int difference) {
-    TDMsales& dm = *DMsales;
-    RowList& toPick = dm.cdsDBsDestroyIt;
-    if (toPick.Locate("apn", apn)) {
-        dm.ResetQueryTrans();
-        dm.DBsQueryTrans.Add("update bestelregels set aantal= aantal+ " + std::to_string(difference));
-        dm.DBsQueryTrans.Add(" where bestelnummer=" + ToPickOrderNumber + " and linenummer=" +
-                             toPick.AsString("linenummer"));
-    } else {
-        const int line = NextLineNumber(ToPickOrderNumber);
-        dm.ResetQueryTrans();
-        dm.DBsQueryTrans.Add("insert into bestelregels values(" + ToPickOrderNumber + "," + std::to_string(line) +
-                             "," + apn + "," + std::to_string(difference) + ")");
-    }
-    ExecQueryTransGuarded(dm);
+// The statement that puts the difference back: a to-pick line of the article takes it; an
+// article that was picked completely gets a new to-pick line with it.
+StatementText TPicking::PutBackStatement(const std::string& apn, int difference) {
+    RowList& toPick = DMsales->cdsDBsDestroyIt;
+    if (toPick.Locate("apn", apn))
+        return {{"update bestelregels set aantal= aantal+ " + std::to_string(difference),
+                 " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPick.AsString("linenummer")},
+                {}};
+    const int line = NextLineNumber(ToPickOrderNumber);
+    return {{"insert into bestelregels values(" + ToPickOrderNumber + "," + std::to_string(line) + "," + apn + "," +
+             std::to_string(difference) + ")"},
+            {}};
 }
 
 void TPicking::PageControlVerzamelgridsChange(PickingTab shown) {

@@ -8,6 +8,7 @@
 // characters; longer ones are GS1-128 codes whose characters 4 to 16 are the EAN.
 #pragma once
 
+#include "context/GuardedStatements.h"
 #include "visit/FocusRequest.h"
 #include "visit/ScannedCode.h"
 
@@ -35,11 +36,12 @@ public:
     // is then on that article's first line.
     std::optional<int> CheckScannedArticle(bool scanMode);
     // "OK": the checked quantity leaves the to-pick line and becomes a new picked line
-    // with the scan text as its batch code.
+    // with the scan text as its batch code, all in one unit: a failing statement is shown
+    // and logged, and the store stays as it was.
     void RecordPick();
     // "Wijzig" on the picked list: the quantity dialog for the current picked line; when
-    // it applied a new quantity, the difference goes back onto the to-pick list. Nothing
-    // happens on an empty list.
+    // it was confirmed, the new quantity is written and the difference goes back onto the
+    // to-pick list, in one unit as a pick. Nothing happens on an empty list.
     void ChangePickedLineQuantity();
     void PageControlVerzamelgridsChange(PickingTab shown);
 
@@ -55,7 +57,7 @@ public:
 
 private:
     void RefuseScan();
-    void PutBackOnToPickList(const std::string& apn, int difference);
+    StatementText PutBackStatement(const std::string& apn, int difference);
 };
 
 // The van stock of the article less everything in "aanvul" orders plus everything in

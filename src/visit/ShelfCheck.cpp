@@ -33,21 +33,16 @@ void TShelfCheck::FormShow() {
     dm.DBsDestroy.SetLine(7, "where bestelnummer=" + destroyOrder);
     dm.OpenDestroy();
 
-    dm.CloseBestel();
-    dm.DBsBestel.SetLine(7, "where bestelnummer=" + restockOrder);
-    dm.OpenBestel();
+    orderList_.Narrow("where bestelnummer=" + restockOrder);
     focus = ShelfSide::ReturnAndDestroy;
 }
 
-void TShelfCheck::FormClose() {
-    TDMsales& dm = *DMsales;
-    dm.CloseBestel();
-    dm.DBsBestel.SetLine(7, SelectedCustomerOpenOrdersCondition());
-    dm.OpenBestel();
-}
+void TShelfCheck::FormClose() { orderList_.Restore(); }
 
 void TShelfCheck::Scan(ShelfSide side) {
     TDMsales& dm = *DMsales;
+    // The next scan goes into the field this one came from, also when nothing matched.
+    focus = side;
     dm.CloseAPNinfo();
     dm.DBsAPNinfo.ClearParams();
     dm.DBsAPNinfo.SetLine(7, "where EAN=:ean");
@@ -64,7 +59,6 @@ void TShelfCheck::Scan(ShelfSide side) {
     dm.ReopenDestroyIt();
     ScanText(side).clear();
     quantity = 1;
-    focus = side;
 }
 
 void TShelfCheck::AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists) {

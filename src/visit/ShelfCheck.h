@@ -4,6 +4,8 @@
 // the order list holds only the restock order; closing puts the customer's open orders back.
 #pragma once
 
+#include "context/OrderList.h"
+
 #include <string>
 
 // The two scan fields; also where the focus goes.
@@ -41,6 +43,7 @@ public:
 
 private:
     void Scan(ShelfSide side);
+    OrderListScope orderList_;
     std::string& ScanText(ShelfSide side) {
         return side == ShelfSide::ReturnAndDestroy ? scanReturnAndDestroy : scanRestock;
     }

@@ -9,6 +9,7 @@ void FakePerson::Inform(const std::string& text) { events.push_back("inform: " +
 
 Answer FakePerson::Ask(const std::string& text, bool withCancel) {
     events.push_back(std::string(withCancel ? "ask3: " : "ask: ") + text);
+    if (answers.empty() && standingAnswer) return *standingAnswer;
     if (answers.empty()) {
         ADD_FAILURE() << "Unexpected question: " << text;
         return Answer::No;

@@ -1,6 +1,7 @@
 // A recording, scripted stand-in for the person at the screen. Every box is recorded as
 // "inform: text", "ask: text", "error: text" (and "open: address", "show: screen"), in
-// order; questions take their answers from a queue (an empty queue fails the test).
+// order; questions take their answers from a queue (an empty queue fails the test,
+// unless a standing answer is set).
 #pragma once
 
 #include "base/PersonPort.h"
@@ -10,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,8 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> progress;
     std::deque<Answer> answers;
+    // The answer to every question once the queue is empty.
+    std::optional<Answer> standingAnswer;
     std::map<Screen, std::function<void()>> screenActions;
     ModalState* shownState = nullptr;
     int keepPaintedCalls = 0;

@@ -147,6 +147,23 @@ TEST_F(ShelfCheckScreenTest, CodeWithoutItsArticleStaysInTheField) {
     EXPECT_TRUE(Shown(destroyGrid).empty());
 }
 
+TEST_F(ShelfCheckScreenTest, AfterACodeWithoutItsArticleTheNextScanGoesIntoTheSameField) {
+    Exec("insert into assortiment (APN,omschrijving,ean) values (300,'Cola light','8710000000001')");  // a shared EAN
+    ShowActive(*form);
+    for (QLineEdit* field : {restockField, destroyField}) {
+        for (const QString code : {"999", "8710000000001"}) {  // no article, two articles
+            SCOPED_TRACE(field->objectName().toStdString() + " " + code.toStdString());
+            field->clear();
+            field->setFocus();
+            ScanIntoFocusedField(code);
+            EXPECT_EQ(field->text(), code);
+            EXPECT_TRUE(HoldsFocus(*form, field));
+        }
+    }
+    EXPECT_TRUE(Shown(destroyGrid).empty());
+    EXPECT_TRUE(Shown(restockGrid).empty());
+}
+
 TEST_F(ShelfCheckScreenTest, QuantityBelowOneIsRefusedOnLeavingTheFieldOrEnter) {
     ShowActive(*form);
     const std::vector<std::pair<QString, std::function<void()>>> cases = {

@@ -3,6 +3,7 @@
 #include "context/Selection.h"
 #include "visit/QuantityDialog.h"
 #include "visit/VisitTest.h"
+#include "base/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,35 @@ TEST_F(PickingTest, AFailingLineNumberReadWritesNothing) {
     EXPECT_TRUE(BatchCodes().empty());
 }
 
+TEST_F(PickingTest, APickIsOneStepAFailingStatementUndoesItAll) {
+    struct Case {
+        std::string trigger;  // makes the server refuse one statement of the pick
+        std::string failing;  // the statement the message names
+    };
+    const std::string pickedKey = std::to_string(picked) + ",2,123456";
+    const Case cases[] = {
+        {"before delete on bestelregels", "delete from bestelregels \r\n where bestelnummer=" + std::to_string(toPick) +
+                                              " and linenummer=1\r\n"},
+        {"before insert on bestelregels", "insert into bestelregels values(" + pickedKey + ",5)\r\n"},
+        {"before insert on bestelserienrs", "insert into bestelserienrs values(" + pickedKey + ",:serienummer)\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        Exec("create trigger refuse " + c.trigger + " for each row signal sqlstate '45000' set message_text='nee'");
+        person.events.clear();
+        Scan("123456");
+        screen.RecordPick();
+        Exec("drop trigger refuse");
+
+        EXPECT_EQ(person.events, Lines{"inform: Probleem met " + c.failing});
+        EXPECT_EQ(ReadFileBytes("log.txt").substr(ReadFileBytes("log.txt").rfind("Probleem met ")),
+                  "Probleem met " + c.failing + "\r\n");
+        EXPECT_EQ(ToPickLines(), Lines{"1|123456|5"});
+        EXPECT_EQ(PickedLines(), Lines{"1|333333|2"});
+        EXPECT_TRUE(BatchCodes().empty());
+    }
+}
+
 class PickedLineCorrectionTest : public PickingTest {
 protected:
     // Picks 5 of the article's 5 (or of 6, leaving 1 to pick) as line 2 of the picked order.
@@ -308,6 +338,40 @@ TEST_F(PickedLineCorrectionTest, TheDifferenceGoesBackOntoTheToPickList) {
         EXPECT_EQ(BatchCodes().size(), c.batchCodes);
         // A negative to-pick line is listed; only lines of 0 are hidden.
         EXPECT_EQ(Column(dm.cdsDBsDestroyIt, "aantal"), Lines{c.toPick[0].substr(c.toPick[0].rfind('|') + 1)});
+    }
+}
+
+TEST_F(PickedLineCorrectionTest, ACorrectionIsOneStepAFailingStatementUndoesItAll) {
+    struct Case {
+        int newQuantity;
+        std::string trigger;  // makes the server refuse one statement of the correction
+        std::string failing;  // the statement the message names
+    };
+    const std::string pickedLine = " where bestelnummer=" + std::to_string(picked) + " and linenummer=2\r\n";
+    const Case cases[] = {
+        {3, "before update on bestelregels for each row begin if old.bestelnummer=" + std::to_string(picked),
+         "update bestelregels set aantal=3\r\n" + pickedLine},
+        {3, "before insert on bestelregels for each row begin if new.bestelnummer=" + std::to_string(toPick),
+         "insert into bestelregels values(" + std::to_string(toPick) + ",1,123456,2)\r\n"},
+        {0, "before delete on bestelserienrs for each row begin if true", "delete from bestelserienrs\r\n" + pickedLine},
+        {0, "before delete on bestelregels for each row begin if true", "delete from bestelregels\r\n" + pickedLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        Exec("delete from bestelregels where apn=123456");
+        Exec("delete from bestelserienrs");
+        Exec("insert into bestelregels values(" + std::to_string(toPick) + ",1,123456,0)");
+        PickFive(5);
+        Exec("create trigger refuse " + c.trigger + " then signal sqlstate '45000' set message_text='nee'; end if; end");
+        person.events.clear();
+        Correct(c.newQuantity);
+        Exec("drop trigger refuse");
+
+        EXPECT_EQ(person.events, (Lines{"show: " + std::to_string(static_cast<int>(Screen::NewAantal)),
+                                        "inform: Probleem met " + c.failing}));
+        EXPECT_TRUE(ToPickLines().empty());
+        EXPECT_EQ(PickedLines(), (Lines{"1|333333|2", "2|123456|5"}));
+        EXPECT_EQ(BatchCodes().size(), 1u);
     }
 }
 

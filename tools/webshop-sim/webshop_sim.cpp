@@ -3,6 +3,8 @@
 #include "webshop-sim/webshop_sim.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +38,7 @@ struct Faults {
   bool emptyDownloads = false;
   std::optional<std::string> downloadBody;
   std::optional<Redirect> redirect;
+  bool dropOrders = false;
 };
 
 // The basic authentication a request came with, if it is readable.
@@ -222,9 +225,16 @@ void WebshopSim::Impl::Serve(Endpoint endpoint, bool redirectable, const httplib
       case Endpoint::OrderInfo: AnswerOrderInfo(request, response); break;
     }
   }
-  std::lock_guard lock(mutex_);
-  requests_.push_back({endpoint, request.method, request.path, RequestQuery(request), RequestAuth(request),
-                       response.status});
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back({endpoint, request.method, request.path, RequestQuery(request), RequestAuth(request),
+                         response.status});
+  }
+  // Only once the order is counted: the client learns of the drop at once. The answer that
+  // the server still writes goes nowhere.
+  if (endpoint == Endpoint::Order && faults.dropOrders && !(redirectable && faults.redirect)) {
+    ::shutdown(SSL_get_fd(request.ssl), SHUT_RDWR);
+  }
 }
 
 void WebshopSim::Impl::Stall(std::chrono::milliseconds stall) {
@@ -241,6 +251,12 @@ void WebshopSim::Impl::AnswerOrder(const httplib::Request& request, httplib::Res
   received.contentType = request.get_header_value("Content-Type");
   received.auth = RequestAuth(request);
   for (const auto& [key, value] : request.params) received.queryKeys.push_back(key);
+  if (faults.dropOrders) {
+    received.refusal = "dropped the connection without an answer";
+    std::lock_guard lock(mutex_);
+    orders_.push_back(std::move(received));
+    return;
+  }
   DecideOrder(received, faults);
   response.status = received.status;
   if (received.status == 401) response.set_header("WWW-Authenticate", "Basic realm=\"webshop\"");
@@ -420,6 +436,9 @@ void WebshopSim::SetDownloadBody(std::optional<std::string> body) {
 }
 void WebshopSim::SetRedirect(std::optional<Redirect> redirect) {
   impl_->ChangeFaults([&](Faults& f) { f.redirect = std::move(redirect); });
+}
+void WebshopSim::SetDropOrders(bool drop) {
+  impl_->ChangeFaults([=](Faults& f) { f.dropOrders = drop; });
 }
 void WebshopSim::ClearFaults() {
   impl_->ChangeFaults([](Faults& f) { f = Faults{}; });

@@ -61,7 +61,7 @@ struct ReceivedOrder {
   std::optional<Credentials> auth;
   std::vector<std::string> queryKeys;
   std::optional<ParsedOrder> order;  // when the body is a valid order file
-  int status = 0;                    // the status answered
+  int status = 0;                    // the status answered; 0 when the connection was dropped
   std::string refusal;               // why it was refused; empty when accepted
   std::string answer;                // the answer body sent
 };
@@ -101,6 +101,10 @@ class WebshopSim {
   void SetDownloadBody(std::optional<std::string> body);
   // Redirects the endpoints (see Redirect); std::nullopt ends it.
   void SetRedirect(std::optional<Redirect> redirect);
+  // Reads each order's body, keeps it (status 0), then drops the connection without
+  // answering, as a crashing server or a broken mobile link does; also on a connection
+  // that an earlier request kept alive.
+  void SetDropOrders(bool drop);
   // Back to normal answers.
   void ClearFaults();
 
