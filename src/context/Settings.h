@@ -17,6 +17,9 @@ struct TSettings {
     std::string SQLDB_Password;
     // The executable's folder without a trailing separator; root of the day folders.
     std::string ExeFolder;
+    // Main/Schermtoetsenbord: the on-screen keyboard for a touch screen without keys;
+    // switched off (0) on a computer with a keyboard.
+    bool OnScreenKeyboard = true;
 };
 
 extern TSettings Settings;
@@ -25,6 +28,10 @@ extern TSettings Settings;
 std::string ExecutablePath();
 void OverrideExecutablePath(const std::string& path);
 std::string SettingsFilePath();
+
+// Whether the settings file asks for the on-screen keyboard; read on its own because the
+// program entry chooses the input method before anything else.
+bool OnScreenKeyboardWanted();
 
 // Fills Settings from the file (missing file or keys give the defaults) and makes sure
 // that ExeFolder and today's day folder exist.

@@ -8,6 +8,7 @@
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,7 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     ButtonInstellingenOK = MakeButton(panel, "ButtonInstellingenOK", "OK", 248, 504, 97, 89);
     ButtonInstellingenAnnuleren = MakeButton(panel, "ButtonInstellingenAnnuleren", "Terug", 502, 504, 92, 89);
     ButtonLocalMySQLdb = MakeWrappedButton(panel, "ButtonLocalMySQLdb", "Maak lokale database", 808, 504, 113, 89);
+    CheckBoxSchermtoetsenbord = MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 672, 392, 249, 38);
 
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });
@@ -112,6 +114,7 @@ void TFormInstellingen::FillSettingsScreen() {
     ShowText(EditSQLDB_DBnaam, Settings.SQLDB_DBnaam);
     ShowText(EditSQLDB_User, Settings.SQLDB_User);
     ShowText(EditSQLDB_PassWord, Settings.SQLDB_Password);
+    CheckBoxSchermtoetsenbord->setChecked(Settings.OnScreenKeyboard);
 }
 
 TSettings TFormInstellingen::EditedSettings() const {
@@ -126,5 +129,6 @@ TSettings TFormInstellingen::EditedSettings() const {
     edited.SQLDB_DBnaam = L(EditSQLDB_DBnaam->text());
     edited.SQLDB_User = L(EditSQLDB_User->text());
     edited.SQLDB_Password = L(EditSQLDB_PassWord->text());
+    edited.OnScreenKeyboard = CheckBoxSchermtoetsenbord->isChecked();
     return edited;
 }

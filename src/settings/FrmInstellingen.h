@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,4 +43,5 @@ private:
     QPushButton* ButtonInstellingenOK;
     QPushButton* ButtonInstellingenAnnuleren;
     QPushButton* ButtonLocalMySQLdb;
+    QCheckBox* CheckBoxSchermtoetsenbord;
 };

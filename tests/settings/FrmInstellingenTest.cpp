@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 #include "ui/SpinEdit.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +130,25 @@ TEST_F(SettingsScreenTest, OpeningShowsTheFileTheVersionAndTheHighestNumbers) {
     EXPECT_EQ(Field("EditSQLDB_User")->text(), "root");
     EXPECT_EQ(Field("EditSQLDB_PassWord")->text(), "");
     EXPECT_EQ(person.events, std::vector<std::string>{});
+}
+
+TEST_F(SettingsScreenTest, TheKeyboardSwitchSitsInFreeSpaceAndOkSavesIt) {
+    auto* keyboard = Field<QCheckBox>("CheckBoxSchermtoetsenbord");
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->geometry(), QRect(672, 392, 249, 38));
+    EXPECT_EQ(keyboard->text(), "Schermtoetsenbord");
+    EXPECT_LE(keyboard->sizeHint().width(), keyboard->width());
+    for (QWidget* other : Field<QWidget>("PanelInstellingen")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != keyboard) EXPECT_FALSE(other->geometry().intersects(keyboard->geometry())) << other->objectName().toStdString();
+
+    for (bool on : {false, true}) {
+        form.show();
+        EXPECT_EQ(keyboard->isChecked(), !on);
+        keyboard->setChecked(on);
+        Click("ButtonInstellingenOK");
+        EXPECT_EQ(Settings.OnScreenKeyboard, on);
+        EXPECT_EQ(OnScreenKeyboardWanted(), on);
+    }
 }
 
 TEST_F(SettingsScreenTest, OkSavesTheFieldsAndConnectsWithThem) {
