@@ -58,10 +58,15 @@ OnScreenKeyboard::~OnScreenKeyboard() {
 }
 
 bool OnScreenKeyboard::eventFilter(QObject* watched, QEvent* event) {
-    // A touch reaches a field as a mouse click, whose press has given the field the focus.
-    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()) {
-        auto* field = static_cast<QWidget*>(watched);
-        if (Settings.OnScreenKeyboard && IsTypingField(field) && field->hasFocus())
+    // A touch reaches the screens as a mouse click; the keyboard's own windows are no widgets.
+    if (!watched->isWidgetType()) return false;
+    auto* touched = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress && !IsTypingField(touched)) {
+        // A touch beside the field puts the keyboard away, uncovering the buttons below it.
+        QGuiApplication::inputMethod()->hide();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        // The press has given the field the focus.
+        if (Settings.OnScreenKeyboard && IsTypingField(touched) && touched->hasFocus())
             QGuiApplication::inputMethod()->show();
         QMetaObject::invokeMethod(this, [this] { FollowKeyboard(); }, Qt::QueuedConnection);
     }

@@ -110,7 +110,12 @@ TEST_F(OnScreenKeyboardTest, TheScreenMovesUpWhileTheKeyboardWouldCoverTheFieldA
     Touch("EditSQLDB_PassWord");
     QTRY_VERIFY(bottomOf("EditSQLDB_PassWord") <= keys.top());
 
-    Touch("SpinEditFiliaalnr");
-    EXPECT_FALSE(KeyboardShown());
-    QTRY_COMPARE(screen->pos(), placed);
+    for (const char* away : {"SpinEditFiliaalnr", "LabelSQLDB"}) {  // a field of numbers, or beside any field
+        SCOPED_TRACE(away);
+        Touch("EditSQLDB_PassWord");
+        QTRY_VERIFY(screen->pos() != placed);
+        Touch(away);
+        EXPECT_FALSE(KeyboardShown());
+        QTRY_COMPARE(screen->pos(), placed);
+    }
 }
