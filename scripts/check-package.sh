@@ -11,7 +11,10 @@ out="$build/package"
 
 scripts/build.sh ZIVOSales >/dev/null
 rm -rf "$out"
-(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
+if ! log=$(cd "$build" && cpack -G DEB -B "$out" 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
 
 version=$(sed -n 's/^project(ZIVOSales VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
