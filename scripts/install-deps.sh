@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev
   xvfb xauth fonts-dejavu-core fonts-wine
-  desktop-file-utils
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()
