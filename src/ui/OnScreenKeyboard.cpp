@@ -90,7 +90,8 @@ void OnScreenKeyboard::FollowKeyboard() {
         return;
     }
     QWidget* window = field->window();
-    // While a screen is modal, input to any other window is blocked: the keyboard's become its own.
+    // While a screen is modal, Qt blocks input to every other window: the keyboard's windows
+    // become the screen's own.
     for (QWindow* own : KeyboardWindows()) own->setTransientParent(window->windowHandle());
     if (window != movedWindow_) {
         PutWindowBack();

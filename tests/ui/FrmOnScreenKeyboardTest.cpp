@@ -22,7 +22,6 @@ class OnScreenKeyboardTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        SaveSettings(TestServerSettings(database.Name()));
         Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
              "(325,'Jansen','Dorpsstraat','12','Utrecht')");
         QGuiApplication::inputMethod()->hide();
@@ -43,8 +42,9 @@ protected:
         QWidget* field = screen_->findChild<QWidget*>(name);
         ASSERT_NE(field, nullptr) << name;
         const QPoint centre = field->rect().center();
-        QTest::touchEvent(field, touchScreen_).press(0, centre, field);
-        QTest::touchEvent(field, touchScreen_).release(0, centre, field);
+        static QPointingDevice* const touchScreen = QTest::createTouchDevice();
+        QTest::touchEvent(field, touchScreen).press(0, centre, field);
+        QTest::touchEvent(field, touchScreen).release(0, centre, field);
         QCoreApplication::processEvents();
     }
     static bool KeyboardShown() { return QGuiApplication::inputMethod()->isVisible(); }
@@ -52,7 +52,6 @@ protected:
 
     OnScreenKeyboard keyboard;
     std::unique_ptr<QDialog> screen_;
-    static inline QPointingDevice* touchScreen_ = QTest::createTouchDevice();
 };
 
 TEST_F(OnScreenKeyboardTest, ATouchOnATypingFieldBringsItUpAScanOrNumberFieldNever) {
