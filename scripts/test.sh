@@ -8,6 +8,7 @@ build="$root/build"
 
 scripts/check-layers.sh
 scripts/build.sh
+scripts/check-package.sh
 
 dbdir="$build/test-mariadb"
 trap '"$root/scripts/mariadb-private.sh" stop "$dbdir"' EXIT

@@ -2,14 +2,18 @@
 // loop until the main window closes.
 #include "app/FrmScreens.h"
 #include "app/SingleInstance.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
+#include "ui/OnScreenKeyboard.h"
 #include "ui/QtPerson.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ChooseInputMethod(OnScreenKeyboardWanted());
     QApplication application(argc, argv);
     QApplication::setApplicationName("ZIVOSales");
+    OnScreenKeyboard keyboard;
     QtPerson person;
     SetPersonPort(&person);
     // Before the database or any file is touched; the lock lasts as long as the process.

@@ -16,6 +16,10 @@ TSettings Settings;
 namespace {
 std::string executablePathOverride;
 
+const char* const kOnScreenKeyboardKey = "Schermtoetsenbord";
+
+bool ReadOnScreenKeyboard(const IniFile& file) { return file.ReadInteger("Main", kOnScreenKeyboardKey, 0) != 0; }
+
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     // The folder with its separator, then exactly that one character dropped: "/" gives "".
@@ -42,6 +46,8 @@ std::string SettingsFilePath() {
     return path + ".ini";
 }
 
+bool OnScreenKeyboardWanted() { return ReadOnScreenKeyboard(IniFile(SettingsFilePath())); }
+
 void LoadSettings() {
     IniFile file(SettingsFilePath());
     TSettings loaded;
@@ -58,6 +64,7 @@ void LoadSettings() {
     loaded.SQLDB_Host = Base64Decode(file.ReadString("LocalSQL", "SQLDB_Host", ""));
     loaded.SQLDB_User = Base64Decode(file.ReadString("LocalSQL", "SQLDB_User", ""));
     loaded.SQLDB_Password = Base64Decode(file.ReadString("LocalSQL", "SQLDB_Password", ""));
+    loaded.OnScreenKeyboard = ReadOnScreenKeyboard(file);
     loaded.ExeFolder = FolderOf(ExecutablePath());
     Settings = loaded;
 
@@ -81,5 +88,6 @@ void SaveSettings(const TSettings& values) {
     file.Write("LocalSQL", "SQLDB_Host", Base64Encode(values.SQLDB_Host));
     file.Write("LocalSQL", "SQLDB_User", Base64Encode(values.SQLDB_User));
     file.Write("LocalSQL", "SQLDB_Password", Base64Encode(values.SQLDB_Password));
+    file.Write("Main", kOnScreenKeyboardKey, values.OnScreenKeyboard ? "1" : "0");
     file.Save();
 }

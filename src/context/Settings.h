@@ -22,6 +22,9 @@ struct TSettings {
     bool deliveryNoteAfterFinish = false;
     // The executable's folder without a trailing separator; root of the day folders.
     std::string ExeFolder;
+    // Main/Schermtoetsenbord: the on-screen keyboard for a touch screen without keys;
+    // switched off (0) on a computer with a keyboard.
+    bool OnScreenKeyboard = false;
 };
 
 extern TSettings Settings;
@@ -30,6 +33,10 @@ extern TSettings Settings;
 std::string ExecutablePath();
 void OverrideExecutablePath(const std::string& path);
 std::string SettingsFilePath();
+
+// Whether the settings file asks for the on-screen keyboard; read on its own because the
+// program entry chooses the input method before anything else.
+bool OnScreenKeyboardWanted();
 
 // Fills Settings from the file (missing file or keys give the defaults) and makes sure
 // that ExeFolder and today's day folder exist.

@@ -65,13 +65,14 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     EditBedrijfsnaam = MakeEdit(panel, "EditBedrijfsnaam", 216, 195, 249, 38);
     MakeLabel(panel, "LabelBedrijfsadres", "Bedrijfsadres", 488, 198, 160, 30);
     EditBedrijfsadres = MakeEdit(panel, "EditBedrijfsadres", 672, 195, 249, 38);
-    CheckBoxPakbonNaKlaar = MakeCheckBox(panel, "CheckBoxPakbonNaKlaar", "Pakbon na Klaar", 600, 380, 321, 40);
+    CheckBoxPakbonNaKlaar = MakeCheckBox(panel, "CheckBoxPakbonNaKlaar", "Pakbon na Klaar", 600, 256, 321, 38);
     LabelKlantLijstRowCount = SmallLabel(panel, "LabelKlantLijstRowCount", 672, 317, 249, 18);
     LabelAssortimentRowCount = SmallLabel(panel, "LabelAssortimentRowCount", 672, 341, 249, 18);
     LabelVersienr = SmallLabel(panel, "LabelVersienr", 817, 480, 104, 18);
     ButtonInstellingenOK = MakeButton(panel, "ButtonInstellingenOK", "OK", 248, 504, 97, 89);
     ButtonInstellingenAnnuleren = MakeButton(panel, "ButtonInstellingenAnnuleren", "Terug", 502, 504, 92, 89);
     ButtonLocalMySQLdb = MakeWrappedButton(panel, "ButtonLocalMySQLdb", "Maak lokale database", 808, 504, 113, 89);
+    CheckBoxSchermtoetsenbord = MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 600, 364, 321, 34);
 
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });
@@ -123,6 +124,7 @@ void TFormInstellingen::FillSettingsScreen() {
     ShowText(EditBedrijfsnaam, Settings.companyName);
     ShowText(EditBedrijfsadres, Settings.companyAddress);
     CheckBoxPakbonNaKlaar->setChecked(Settings.deliveryNoteAfterFinish);
+    CheckBoxSchermtoetsenbord->setChecked(Settings.OnScreenKeyboard);
 }
 
 TSettings TFormInstellingen::EditedSettings() const {
@@ -140,5 +142,6 @@ TSettings TFormInstellingen::EditedSettings() const {
     edited.companyName = L(EditBedrijfsnaam->text());
     edited.companyAddress = L(EditBedrijfsadres->text());
     edited.deliveryNoteAfterFinish = CheckBoxPakbonNaKlaar->isChecked();
+    edited.OnScreenKeyboard = CheckBoxSchermtoetsenbord->isChecked();
     return edited;
 }

@@ -46,4 +46,5 @@ private:
     QPushButton* ButtonInstellingenOK;
     QPushButton* ButtonInstellingenAnnuleren;
     QPushButton* ButtonLocalMySQLdb;
+    QCheckBox* CheckBoxSchermtoetsenbord;
 };

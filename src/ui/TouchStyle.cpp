@@ -1,5 +1,6 @@
 #include "ui/TouchStyle.h"
 
+#include "ui/OnScreenKeyboard.h"
 #include "ui/SpinEdit.h"
 
 #include <QCheckBox>
@@ -116,6 +117,14 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int 
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(x, y, w, h);
+    // Names, hosts and passwords: the on-screen keyboard types exactly the keys touched.
+    edit->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    return edit;
+}
+
+QLineEdit* MakeScanEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    QLineEdit* edit = MakeEdit(parent, name, x, y, w, h);
+    KeepKeyboardAway(edit);
     return edit;
 }
 

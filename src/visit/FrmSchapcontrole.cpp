@@ -45,11 +45,11 @@ TFormSchapcontrole::TFormSchapcontrole(QWidget* parent) : QDialog(parent) {
     MakeLabel(scan, "LabelSchapScantoelichting", "Scan EAN van het retour-artikel", 48, 24);
     MakeLabel(scan, "LabelSchapcontroleAantal", "Aantal", 472, 24);
     SpinEditRetourAantal = MakeSpinEdit(scan, "SpinEditRetourAantal", 576, 21, 121, 40, 1);
-    EditScanReturnAndDestroy = MakeEdit(scan, "EditScanReturnAndDestroy", 48, 85, 281, 38);
+    EditScanReturnAndDestroy = MakeScanEdit(scan, "EditScanReturnAndDestroy", 48, 85, 281, 38);
     MakeCentredLabel(scan, "LabelScanReturnAndDestroy", "50% credit (overdatum / samples)", 56, 129, 253, 60);
     ButtonEditDestroyaantal = MakeButton(scan, "ButtonEditDestroyaantal", "Wijzig", 330, 133, 120, 70);
     ButtonEditDestroyaantal->setToolTip("Wijzig aantal in de vernietigzending");
-    EditScanRestock = MakeEdit(scan, "EditScanRestock", 472, 85, 281, 38);
+    EditScanRestock = MakeScanEdit(scan, "EditScanRestock", 472, 85, 281, 38);
     MakeCentredLabel(scan, "LabelScanRestock", "100% credit (retour magazijn)", 504, 129, 194, 60);
     ButtonEditRetouraantal = MakeButton(scan, "ButtonEditRetouraantal", "Wijzig", 754, 133, 120, 70);
     ButtonEditRetouraantal->setToolTip("Wijzig aantal in de retourzending");

@@ -35,7 +35,7 @@ TFormVerzamelen::TFormVerzamelen(QWidget* parent) : QDialog(parent) {
 void TFormVerzamelen::BuildScanPanel(QWidget* parent) {
     QWidget* scan = MakePanel(parent, "PanelVerzamelScan");
     scan->setGeometry(0, 0, 934, 137);
-    EditScanGepakt = MakeEdit(scan, "EditScanGepakt", 24, 13, 363, 38);
+    EditScanGepakt = MakeScanEdit(scan, "EditScanGepakt", 24, 13, 363, 38);
     MakeLabel(scan, "LabelScanVerzamel", "Scan gepakt artikel", 24, 78, 210, 30);
     SpinEditGepaktaantal = MakeSpinEdit(scan, "SpinEditGepaktaantal", 266, 75, 121, 40, 0);
     ButtonGepaktOK = MakeButton(scan, "ButtonGepaktOK", "OK", 474, 23, 100, 80);

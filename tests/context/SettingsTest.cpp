@@ -90,6 +90,28 @@ TEST_F(SettingsTest, NamesMatchWithoutRegardToCase) {
     EXPECT_EQ(Settings.SQLDB_User, "piet");
 }
 
+TEST_F(SettingsTest, OnScreenKeyboardIsOffUnlessTheFileSwitchesItOn) {
+    struct Case {
+        const char* file;
+        bool on;
+    };
+    for (const Case& c : {Case{"", false}, Case{"[Main]\r\nSchermtoetsenbord=0\r\n", false},
+                          Case{"[main]\r\nschermtoetsenbord=1\r\n", true},
+                          Case{"[Main]\r\nSchermtoetsenbord=nee\r\n", false}}) {
+        SCOPED_TRACE(c.file);
+        WriteSettingsFile(c.file);
+        EXPECT_EQ(OnScreenKeyboardWanted(), c.on);
+        LoadSettings();
+        EXPECT_EQ(Settings.OnScreenKeyboard, c.on);
+    }
+    TSettings values;
+    values.OnScreenKeyboard = true;
+    SaveSettings(values);
+    LoadSettings();
+    EXPECT_TRUE(Settings.OnScreenKeyboard);
+    EXPECT_NE(ReadFileBytes(folder.File("ZIVOSales.ini")).find("Schermtoetsenbord=1\r\n"), std::string::npos);
+}
+
 TEST(SettingsFolder, ExecutableAtTheRootGetsAnEmptyExeFolder) {
     OverrideExecutablePath("/ZIVOSales");
     EXPECT_EQ(SettingsFilePath(), "/ZIVOSales.ini");

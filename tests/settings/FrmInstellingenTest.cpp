@@ -133,6 +133,25 @@ TEST_F(SettingsScreenTest, OpeningShowsTheFileTheVersionAndTheHighestNumbers) {
     EXPECT_EQ(person.events, std::vector<std::string>{});
 }
 
+TEST_F(SettingsScreenTest, TheKeyboardSwitchSitsInFreeSpaceAndOkSavesIt) {
+    auto* keyboard = Field<QCheckBox>("CheckBoxSchermtoetsenbord");
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->geometry(), QRect(600, 364, 321, 34));
+    EXPECT_EQ(keyboard->text(), "Schermtoetsenbord");
+    EXPECT_LE(keyboard->sizeHint().width(), keyboard->width());
+    for (QWidget* other : Field<QWidget>("PanelInstellingen")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != keyboard) EXPECT_FALSE(other->geometry().intersects(keyboard->geometry())) << other->objectName().toStdString();
+
+    for (bool on : {true, false}) {
+        form.show();
+        EXPECT_EQ(keyboard->isChecked(), !on);
+        keyboard->setChecked(on);
+        Click("ButtonInstellingenOK");
+        EXPECT_EQ(Settings.OnScreenKeyboard, on);
+        EXPECT_EQ(OnScreenKeyboardWanted(), on);
+    }
+}
+
 TEST_F(SettingsScreenTest, OkSavesTheFieldsAndConnectsWithThem) {
     TestDatabase other;
     form.show();
@@ -210,7 +229,7 @@ TEST_F(SettingsScreenTest, TheDeliveryNoteSettingsSitInFreeSpaceStartEmptyAndOkS
                         {"EditBedrijfsnaam", "", {216, 195, 249, 38}},
                         {"LabelBedrijfsadres", "Bedrijfsadres", {488, 198, 160, 30}},
                         {"EditBedrijfsadres", "", {672, 195, 249, 38}},
-                        {"CheckBoxPakbonNaKlaar", "Pakbon na Klaar", {600, 380, 321, 40}}});
+                        {"CheckBoxPakbonNaKlaar", "Pakbon na Klaar", {600, 256, 321, 38}}});
     form.show();
     for (const char* name :
          {"LabelBedrijfsnaam", "EditBedrijfsnaam", "LabelBedrijfsadres", "EditBedrijfsadres", "CheckBoxPakbonNaKlaar"})
