@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   mariadb-server mariadb-client libmariadb-dev
   libcurl4-openssl-dev libssl-dev ca-certificates openssl
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-multimedia-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev
   xvfb xauth fonts-dejavu-core fonts-wine

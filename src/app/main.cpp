@@ -3,6 +3,7 @@
 #include "app/FrmScreens.h"
 #include "store/SalesDM.h"
 #include "ui/QtPerson.h"
+#include "ui/ScanSounds.h"
 
 #include <QApplication>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("ZIVOSales");
     QtPerson person;
     SetPersonPort(&person);
+    QtSoundPlayer sounds;
+    SetSoundPlayer(&sounds);
     TDMsales dataModule;
     DMsales = &dataModule;
 
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
 
     mainMenu.reset();
     DMsales = nullptr;
+    SetSoundPlayer(nullptr);
     SetPersonPort(nullptr);
     return result;
 }

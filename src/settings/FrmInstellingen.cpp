@@ -8,6 +8,7 @@
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,11 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     LabelKlantLijstRowCount = SmallLabel(panel, "LabelKlantLijstRowCount", 672, 317, 249, 18);
     LabelAssortimentRowCount = SmallLabel(panel, "LabelAssortimentRowCount", 672, 341, 249, 18);
     LabelVersienr = SmallLabel(panel, "LabelVersienr", 817, 480, 104, 18);
+    // The scanner's options, in the free space to the right of the local database.
+    CheckBoxScanGeluid = MakeCheckBox(panel, "CheckBoxScanGeluid", "Geluid bij scannen", 600, 376, 321, 38);
+    MakeWrappedLabel(panel, "LabelScanPauze", "Scanner: hoogstens zoveel ms tussen twee tekens", 600, 420, 190, 40)
+        ->setFont(TouchFont(15));
+    SpinEditScanPauze = MakeSpinEdit(panel, "SpinEditScanPauze", 800, 420, 121, 40, kDefaultScannerKeyGapMs);
     ButtonInstellingenOK = MakeButton(panel, "ButtonInstellingenOK", "OK", 248, 504, 97, 89);
     ButtonInstellingenAnnuleren = MakeButton(panel, "ButtonInstellingenAnnuleren", "Terug", 502, 504, 92, 89);
     ButtonLocalMySQLdb = MakeWrappedButton(panel, "ButtonLocalMySQLdb", "Maak lokale database", 808, 504, 113, 89);
@@ -112,6 +118,8 @@ void TFormInstellingen::FillSettingsScreen() {
     ShowText(EditSQLDB_DBnaam, Settings.SQLDB_DBnaam);
     ShowText(EditSQLDB_User, Settings.SQLDB_User);
     ShowText(EditSQLDB_PassWord, Settings.SQLDB_Password);
+    CheckBoxScanGeluid->setChecked(Settings.scanSound);
+    SpinEditScanPauze->SetWholeValue(Settings.scannerKeyGapMs);
 }
 
 TSettings TFormInstellingen::EditedSettings() const {
@@ -126,5 +134,7 @@ TSettings TFormInstellingen::EditedSettings() const {
     edited.SQLDB_DBnaam = L(EditSQLDB_DBnaam->text());
     edited.SQLDB_User = L(EditSQLDB_User->text());
     edited.SQLDB_Password = L(EditSQLDB_PassWord->text());
+    edited.scanSound = CheckBoxScanGeluid->isChecked();
+    edited.scannerKeyGapMs = SpinEditScanPauze->WholeValue();
     return edited;
 }

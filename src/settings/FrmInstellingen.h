@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +40,8 @@ private:
     QLabel* LabelKlantLijstRowCount;
     QLabel* LabelAssortimentRowCount;
     QLabel* LabelVersienr;
+    QCheckBox* CheckBoxScanGeluid;
+    SpinEdit* SpinEditScanPauze;
     QPushButton* ButtonInstellingenOK;
     QPushButton* ButtonInstellingenAnnuleren;
     QPushButton* ButtonLocalMySQLdb;

@@ -75,12 +75,12 @@ std::optional<int> TPicking::ApnFromScan() {
     if (scanText.size() <= kShortCodeLength) {
         const std::string digits = scanText.substr(0, kApnDigits);
         if (const auto apn = DigitsValue(digits)) return static_cast<int>(*apn);
-        Person().Inform("De gescande code is geen artikelnummer: '" + digits + "' is geen geheel getal.");
+        TellRefused("De gescande code is geen artikelnummer: '" + digits + "' is geen geheel getal.");
         return std::nullopt;
     }
     const std::string digits = scanText.substr(kEanStart, kEanDigits);
     if (const auto ean = DigitsValue(digits)) return ApnOfEan(*ean);
-    Person().Inform("De gescande code bevat geen EAN: '" + digits + "' is geen getal.");
+    TellRefused("De gescande code bevat geen EAN: '" + digits + "' is geen getal.");
     return std::nullopt;
 }
 
@@ -104,8 +104,8 @@ int AvailableStock(int apn) {
 
 std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
     if (scanText.size() > kBatchCodeLength) {
-        Person().Inform("De gescande code is langer dan " + std::to_string(kBatchCodeLength) +
-                        " tekens en kan niet als batchcode bewaard worden.");
+        TellRefused("De gescande code is langer dan " + std::to_string(kBatchCodeLength) +
+                    " tekens en kan niet als batchcode bewaard worden.");
         focus = FocusRequest::ScanField;
         return std::nullopt;
     }
@@ -116,15 +116,15 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
     }
     RowList& toPick = DMsales->cdsDBsDestroyIt;
     if (!toPick.Locate("apn", ApnText(*apn))) {
-        Person().Inform("Dit product (APN " + ApnText(*apn) + ") moest niet meer gepakt worden.");
+        TellRefused("Dit product (APN " + ApnText(*apn) + ") moest niet meer gepakt worden.");
         RefuseScan();
         return std::nullopt;
     }
     const int outstanding = toPick.AsInteger("aantal");
     if (scanMode) quantity = outstanding;
     if (outstanding < quantity) {
-        Person().Inform("Van dit product (APN " + ApnText(*apn) + ") moesten er maar " + std::to_string(outstanding) +
-                        " gepakt worden.");
+        TellRefused("Van dit product (APN " + ApnText(*apn) + ") moesten er maar " + std::to_string(outstanding) +
+                    " gepakt worden.");
         quantity = outstanding;
         focus = FocusRequest::QuantityField;
         return std::nullopt;
@@ -133,6 +133,7 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
 
     const int available = AvailableStock(*apn);
     if (available < quantity) {
+        Tell(false);
         const Answer answer = Person().Ask("Van dit product (APN " + ApnText(*apn) + ") zijn er maar " +
                                                std::to_string(available) +
                                                " op voorraad. Toch doorgaan met uitleveren (zelf juiste aantal "
@@ -143,9 +144,16 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
             return std::nullopt;
         }
         quantity = available;
+    } else {
+        Tell(true);
     }
     focus = FocusRequest::QuantityField;
     return apn;
+}
+
+void TPicking::TellRefused(const std::string& message) {
+    Tell(false);
+    Person().Inform(message);
 }
 
 void TPicking::RefuseScan() {
@@ -157,7 +165,7 @@ void TPicking::RecordPick() {
     const std::optional<int> apn = CheckScannedArticle(false);
     if (!apn) return;
     if (quantity < 0) {
-        Person().Inform("Een aantal kleiner dan 0 kan niet");
+        TellRefused("Een aantal kleiner dan 0 kan niet");
         focus = FocusRequest::QuantityField;
         return;
     }
@@ -173,24 +181,25 @@ void TPicking::RecordPick() {
     dm.DBsQueryTrans.Add(quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
                                                 : std::string("delete from bestelregels "));
     dm.DBsQueryTrans.Add(" where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine);
-    ExecQueryTransGuarded(dm);
+    bool written = ExecQueryTransGuarded(dm);
 
     dm.ResetQueryTrans();
     dm.DBsQueryTrans.Add("insert into bestelregels values(" + PickedOrderNumber + "," + pickedLine + "," +
                          ApnText(*apn) + "," + std::to_string(quantity) + ")");
-    ExecQueryTransGuarded(dm);
+    written = ExecQueryTransGuarded(dm) && written;
 
     dm.ResetQueryTrans();
     dm.DBsQueryTrans.Add("insert into bestelserienrs values(" + PickedOrderNumber + "," + pickedLine + "," +
                          ApnText(*apn) + ",:serienummer)");
     dm.DBsQueryTrans.SetParam("serienummer", SqlValue::Str(scanText));
-    ExecQueryTransGuarded(dm);
+    written = ExecQueryTransGuarded(dm) && written;
 
     dm.ReopenDestroyIt();
     dm.ReopenBestelitems();
     scanText.clear();
     quantity = 1;
     focus = FocusRequest::ScanField;
+    Tell(written);
 }
 
 void TPicking::ChangePickedLineQuantity() {

@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 #include "ui/SpinEdit.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,4 +202,28 @@ TEST_F(SettingsScreenTest, MakeLocalDatabaseCreatesTheDatabaseNamedInTheField) {
     EXPECT_EQ(QueryInt("select count(*) from information_schema.schemata where schema_name='" + name + "'"), 1);
     EXPECT_TRUE(form.isVisible());
     Exec("drop database `" + name + "`");
+}
+
+TEST_F(SettingsScreenTest, ScannerOptionsSitInFreeSpaceAndOkSavesThem) {
+    form.show();
+    auto* sound = Field<QCheckBox>("CheckBoxScanGeluid");
+    auto* keyGap = Field<SpinEdit>("SpinEditScanPauze");
+    EXPECT_TRUE(sound->isChecked());
+    EXPECT_EQ(keyGap->WholeValue(), 40);
+    const QList<QWidget*> added = {sound, keyGap, Field<QLabel>("LabelScanPauze")};
+    for (const QWidget* control : Field<QWidget>("PanelInstellingen")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (added.contains(control)) continue;
+        for (const QWidget* mine : added)
+            EXPECT_FALSE(control->geometry().intersects(mine->geometry()))
+                << control->objectName().toStdString() << " " << mine->objectName().toStdString();
+    }
+
+    sound->setChecked(false);
+    Type("SpinEditScanPauze", "25");
+    Click("ButtonInstellingenOK");
+    EXPECT_FALSE(Settings.scanSound);
+    EXPECT_EQ(Settings.scannerKeyGapMs, 25);
+    form.show();
+    EXPECT_FALSE(sound->isChecked());
+    EXPECT_EQ(keyGap->WholeValue(), 25);
 }
