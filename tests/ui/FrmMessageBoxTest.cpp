@@ -11,6 +11,7 @@
 #include "ui/ScanBursts.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,6 +257,18 @@ TEST_F(MessageBoxTest, TheProgressWindowIsReadableAndBoxesOpenOverTheWindowBenea
     });
     Person().Inform("Assortiment is opgehaald");
     person.ShowProgress("");
+}
+
+TEST(QtSoundPlayerTest, TheSoundsAreBuiltIntoTheProgramAsPcmWaveFiles) {
+    for (const char* name : {":/sounds/scan-booked.wav", ":/sounds/scan-not-booked.wav"}) {
+        SCOPED_TRACE(name);
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(44);
+        EXPECT_TRUE(header.startsWith("RIFF") && header.mid(8, 8) == "WAVEfmt ");
+        EXPECT_EQ(header.at(20), 1) << "PCM";
+        EXPECT_GT(file.size(), 44 + 44100 / 20) << "at least a twentieth of a second";
+    }
 }
 
 // The test machine has no audio output: playing must neither fail nor wait.
