@@ -159,7 +159,7 @@ TEST_F(MessageBoxTest, QuestionsKeepTheirDefaultAndEscapeButtons) {
     for (const Case& c : {Case{false, Qt::Key_Return, Answer::Yes}, Case{false, Qt::Key_Escape, Answer::No},
                           Case{true, Qt::Key_Return, Answer::Yes}, Case{true, Qt::Key_Escape, Answer::Cancel}}) {
         SCOPED_TRACE(std::to_string(c.withCancel) + " " + std::to_string(c.key));
-        WhenBoxIsUp([&](QMessageBox&) { KeyAt(5000, c.key); });
+        WhenBoxIsUp([&](QMessageBox& box) { KeyAt(5000, c.key, QString(), KeysOf(box)); });
         EXPECT_EQ(Person().Ask("Toch doorgaan?", c.withCancel), c.answer);
     }
 }
@@ -180,14 +180,14 @@ TEST_F(MessageBoxTest, AScanCannotCloseABoxAndIsHeldUntilAPersonDoes) {
         bool stayed = true;
         WhenBoxIsUp([&](QMessageBox& box) {
             uint64_t time = 10000;
-            for (const QString& code : c.scans) time = TypeWithEnter(time + 300, code, kScannerGapMs);
+            for (const QString& code : c.scans) time = TypeWithEnter(time + 300, code, kScannerGapMs, KeysOf(box));
             stayed = box.isVisible();
             EXPECT_EQ(box.text(), "Dit product (APN 999999) moest niet meer gepakt worden.");
             QStringList held;
             for (const QString& code : c.scans) held << "Niet verwerkt: " + code;
             EXPECT_EQ(HeldLines(box), held.join('\n'));
             EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()));
-            KeyAt(time + 800, Qt::Key_Return, "\r");  // the person, on purpose
+            KeyAt(time + 800, Qt::Key_Return, "\r", KeysOf(box));  // the person, on purpose
         });
         TypeWithEnter(1000, "999999", kScannerGapMs);
         EXPECT_TRUE(stayed);
@@ -204,11 +204,11 @@ TEST_F(MessageBoxTest, AScanCannotCloseABoxAndIsHeldUntilAPersonDoes) {
 
 TEST_F(MessageBoxTest, AScanDoesNotAnswerAQuestion) {
     WhenBoxIsUp([&](QMessageBox& box) {
-        const uint64_t end = TypeWithEnter(20000, "8712345678906", kScannerGapMs);
+        const uint64_t end = TypeWithEnter(20000, "8712345678906", kScannerGapMs, KeysOf(box));
         EXPECT_TRUE(box.isVisible());
         EXPECT_EQ(HeldLines(box), "Niet verwerkt: 8712345678906");
         EXPECT_EQ(box.defaultButton()->text(), "Yes");
-        KeyAt(end + 5, Qt::Key_Escape);
+        KeyAt(end + 5, Qt::Key_Escape, QString(), KeysOf(box));
     });
     EXPECT_EQ(Person().Ask("Van dit product (APN 123456) zijn er maar 3 op voorraad. Toch doorgaan?", false),
               Answer::No);
@@ -216,7 +216,7 @@ TEST_F(MessageBoxTest, AScanDoesNotAnswerAQuestion) {
 
 TEST_F(MessageBoxTest, APersonTypingIsNeverTakenForTheScanner) {
     WhenBoxIsUp([&](QMessageBox& box) {
-        TypeWithEnter(30000, "12345678", kTypistGapMs);
+        TypeWithEnter(30000, "12345678", kTypistGapMs, KeysOf(box));
         EXPECT_FALSE(box.isVisible());
         if (box.isVisible()) box.buttons().first()->click();
     });

@@ -162,11 +162,11 @@ TEST_F(FrmVerzamelenTest, AScanWhileABoxIsUpIsHeldAndScannedAgainAfterwards) {
     RecordingSoundPlayer sounds;
     bool stayed = false;
     WhenBoxIsUp([&](QMessageBox& box) {
-        const uint64_t end = TypeWithEnter(5000, "123456", kScannerGapMs);
+        const uint64_t end = TypeWithEnter(5000, "123456", kScannerGapMs, KeysOf(box));
         stayed = box.isVisible();
         EXPECT_EQ(box.text(), "Dit product (APN 999999) moest niet meer gepakt worden.");
         EXPECT_EQ(box.informativeText(), "Niet verwerkt: 123456");
-        KeyAt(end + 700, Qt::Key_Return, "\r");
+        KeyAt(end + 700, Qt::Key_Return, "\r", KeysOf(box));
     });
     TypeWithEnter(1000, "999999", kScannerGapMs);
     QApplication::processEvents();

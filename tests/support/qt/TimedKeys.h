@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-// Presses and releases one key at the given time (ms) in the widget that has the focus
-// (the active window when none has).
-inline void KeyAt(uint64_t time, int key, const QString& text = QString()) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+// Presses and releases one key at the given time (ms) in the target, or else in the widget
+// that has the focus (the active window when none has).
+inline void KeyAt(uint64_t time, int key, const QString& text = QString(), QWidget* target = nullptr) {
+    if (!target) target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     if (!target) return;
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, Qt::NoModifier, text);
@@ -21,14 +21,14 @@ inline void KeyAt(uint64_t time, int key, const QString& text = QString()) {
 }
 
 // Types the text one key every gap milliseconds from start on, then Enter after the same
-// gap; returns the time of the Enter.
-inline uint64_t TypeWithEnter(uint64_t start, const QString& text, int gap) {
+// gap, into the target as KeyAt does; returns the time of the Enter.
+inline uint64_t TypeWithEnter(uint64_t start, const QString& text, int gap, QWidget* target = nullptr) {
     uint64_t time = start;
     for (const QChar c : text) {
-        KeyAt(time, c.toUpper().unicode(), QString(c));
+        KeyAt(time, c.toUpper().unicode(), QString(c), target);
         time += gap;
     }
-    KeyAt(time, Qt::Key_Return, "\r");
+    KeyAt(time, Qt::Key_Return, "\r", target);
     return time;
 }
 
