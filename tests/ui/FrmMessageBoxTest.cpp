@@ -225,6 +225,32 @@ TEST_F(MessageBoxTest, APersonTypingIsNeverTakenForTheScanner) {
     EXPECT_EQ(DayLog().find("Scan niet verwerkt"), std::string::npos);
 }
 
+// Key events that come without a time of their own (QTest's, an on-screen keyboard's)
+// take the key clock's.
+TEST_F(MessageBoxTest, KeysWithoutATimeOfTheirOwnTakeTheKeyClock) {
+    struct Case {
+        int step;
+        bool held;
+    };
+    for (const Case& c : {Case{kScannerGapMs, true}, Case{kTypistGapMs, false}}) {
+        SCOPED_TRACE(c.step);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        uint64_t now = 50000;
+        SetKeyClock([&] { return now += c.step; });
+        bool stayed = false;
+        WhenBoxIsUp([&](QMessageBox& box) {
+            QTest::keyClicks(KeysOf(box), "87100001");
+            QTest::keyClick(KeysOf(box), Qt::Key_Return);
+            stayed = box.isVisible();
+            if (stayed) box.buttons().first()->click();
+        });
+        Person().Inform("Assortiment is opgehaald");
+        SetKeyClock(nullptr);
+        EXPECT_EQ(stayed, c.held);
+    }
+}
+
 TEST_F(MessageBoxTest, OutsideABoxBurstsAndTypingReachTheFieldAlike) {
     QLineEdit search(&window);
     search.move(0, 120);
