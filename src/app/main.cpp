@@ -6,6 +6,7 @@
 #include "store/SalesDM.h"
 #include "ui/OnScreenKeyboard.h"
 #include "ui/QtPerson.h"
+#include "ui/ScanSounds.h"
 
 #include <QApplication>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     OnScreenKeyboard keyboard;
     QtPerson person;
     SetPersonPort(&person);
+    QtSoundPlayer sounds;
+    SetSoundPlayer(&sounds);
     // Before the database or any file is touched; the lock lasts as long as the process.
     const std::unique_ptr<FileLock> instance = ClaimExeFolder();
     if (instance->HeldElsewhere()) {
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
 
     mainMenu.reset();
     DMsales = nullptr;
+    SetSoundPlayer(nullptr);
     SetPersonPort(nullptr);
     return result;
 }

@@ -26,6 +26,10 @@ std::string FolderOf(const std::string& path) {
     std::string withSeparator = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     return withSeparator.substr(0, withSeparator.size() - 1);
 }
+
+int ScannerKeyGap(int milliseconds) {
+    return milliseconds >= 1 && milliseconds <= kLongestScannerKeyGapMs ? milliseconds : kDefaultScannerKeyGapMs;
+}
 }  // namespace
 
 std::string ExecutablePath() {
@@ -65,6 +69,8 @@ void LoadSettings() {
     loaded.SQLDB_User = Base64Decode(file.ReadString("LocalSQL", "SQLDB_User", ""));
     loaded.SQLDB_Password = Base64Decode(file.ReadString("LocalSQL", "SQLDB_Password", ""));
     loaded.OnScreenKeyboard = ReadOnScreenKeyboard(file);
+    loaded.scanSound = file.ReadInteger("Scanner", "Geluid", 1) != 0;
+    loaded.scannerKeyGapMs = ScannerKeyGap(file.ReadInteger("Scanner", "MaxTekenpauze", kDefaultScannerKeyGapMs));
     loaded.ExeFolder = FolderOf(ExecutablePath());
     Settings = loaded;
 
@@ -89,5 +95,7 @@ void SaveSettings(const TSettings& values) {
     file.Write("LocalSQL", "SQLDB_User", Base64Encode(values.SQLDB_User));
     file.Write("LocalSQL", "SQLDB_Password", Base64Encode(values.SQLDB_Password));
     file.Write("Main", kOnScreenKeyboardKey, values.OnScreenKeyboard ? "1" : "0");
+    file.Write("Scanner", "Geluid", values.scanSound ? "1" : "0");
+    file.Write("Scanner", "MaxTekenpauze", std::to_string(ScannerKeyGap(values.scannerKeyGapMs)));
     file.Save();
 }

@@ -4,6 +4,14 @@
 
 #include <string>
 
+// A keyboard-wedge scanner sends a character every 2 to 20 ms (USB ones every few
+// milliseconds, Bluetooth ones up to about 20); even a fast typist leaves 80 ms and more
+// between keys, and only now and then, on a rolled pair of keys, less. Twice the slowest
+// scanner keeps both apart.
+inline constexpr int kDefaultScannerKeyGapMs = 40;
+// A pause outside this range is taken as a mistake and gives the default.
+inline constexpr int kLongestScannerKeyGapMs = 1000;
+
 struct TSettings {
     std::string ChainID = "AAA";
     int filiaalnummer = 0;
@@ -25,6 +33,10 @@ struct TSettings {
     // Main/Schermtoetsenbord: the on-screen keyboard for a touch screen without keys;
     // switched off (0) on a computer with a keyboard.
     bool OnScreenKeyboard = false;
+    // Section "Scanner": the scan sounds on or off, and the longest pause in milliseconds
+    // between two characters that still counts as the scanner typing (see kDefaultScannerKeyGapMs).
+    bool scanSound = true;
+    int scannerKeyGapMs = kDefaultScannerKeyGapMs;
 };
 
 extern TSettings Settings;

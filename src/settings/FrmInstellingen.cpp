@@ -69,6 +69,11 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     LabelKlantLijstRowCount = SmallLabel(panel, "LabelKlantLijstRowCount", 672, 317, 249, 18);
     LabelAssortimentRowCount = SmallLabel(panel, "LabelAssortimentRowCount", 672, 341, 249, 18);
     LabelVersienr = SmallLabel(panel, "LabelVersienr", 817, 480, 104, 18);
+    // The scanner's options, in the free space to the right of the local database.
+    CheckBoxScanGeluid = MakeCheckBox(panel, "CheckBoxScanGeluid", "Geluid bij scannen", 600, 400, 321, 34);
+    MakeWrappedLabel(panel, "LabelScanPauze", "Scanner: hoogstens zoveel ms tussen twee tekens", 600, 436, 190, 40)
+        ->setFont(TouchFont(15));
+    SpinEditScanPauze = MakeSpinEdit(panel, "SpinEditScanPauze", 800, 436, 121, 40, kDefaultScannerKeyGapMs);
     ButtonInstellingenOK = MakeButton(panel, "ButtonInstellingenOK", "OK", 248, 504, 97, 89);
     ButtonInstellingenAnnuleren = MakeButton(panel, "ButtonInstellingenAnnuleren", "Terug", 502, 504, 92, 89);
     ButtonLocalMySQLdb = MakeWrappedButton(panel, "ButtonLocalMySQLdb", "Maak lokale database", 808, 504, 113, 89);
@@ -125,6 +130,8 @@ void TFormInstellingen::FillSettingsScreen() {
     ShowText(EditBedrijfsadres, Settings.companyAddress);
     CheckBoxPakbonNaKlaar->setChecked(Settings.deliveryNoteAfterFinish);
     CheckBoxSchermtoetsenbord->setChecked(Settings.OnScreenKeyboard);
+    CheckBoxScanGeluid->setChecked(Settings.scanSound);
+    SpinEditScanPauze->SetWholeValue(Settings.scannerKeyGapMs);
 }
 
 TSettings TFormInstellingen::EditedSettings() const {
@@ -143,5 +150,7 @@ TSettings TFormInstellingen::EditedSettings() const {
     edited.companyAddress = L(EditBedrijfsadres->text());
     edited.deliveryNoteAfterFinish = CheckBoxPakbonNaKlaar->isChecked();
     edited.OnScreenKeyboard = CheckBoxSchermtoetsenbord->isChecked();
+    edited.scanSound = CheckBoxScanGeluid->isChecked();
+    edited.scannerKeyGapMs = SpinEditScanPauze->WholeValue();
     return edited;
 }

@@ -43,6 +43,8 @@ private:
     QLabel* LabelKlantLijstRowCount;
     QLabel* LabelAssortimentRowCount;
     QLabel* LabelVersienr;
+    QCheckBox* CheckBoxScanGeluid;
+    SpinEdit* SpinEditScanPauze;
     QPushButton* ButtonInstellingenOK;
     QPushButton* ButtonInstellingenAnnuleren;
     QPushButton* ButtonLocalMySQLdb;

@@ -3,6 +3,8 @@
 #include "store/SalesDM.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"
+#include "ui/ScanBursts.h"
+#include "ui/ScanFeedback.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
@@ -50,6 +52,8 @@ void TFormVerzamelen::BuildScanPanel(QWidget* parent) {
     connect(EditScanGepakt, &QLineEdit::textChanged, this, [this](const QString& text) { logic_.scanText = L(text); });
     connect(SpinEditGepaktaantal, &QSpinBox::textChanged, this,
             [this] { logic_.quantity = SpinEditGepaktaantal->WholeValue(); });
+    MarkScanField(EditScanGepakt);
+    logic_.scanBooked = [this](bool booked) { ShowScanOutcome(EditScanGepakt, booked); };
     OnKeyDown(EditScanGepakt, Qt::Key_Return, [this] { logic_.CheckScannedArticle(true); });
     connect(ButtonGepaktOK, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.RecordPick(); }); });
     connect(ButtonGepaktEdit, &QPushButton::clicked, this,

@@ -32,7 +32,7 @@ void TPicking::FormShow() {
 }
 
 std::optional<int> TPicking::ApnFromScan() {
-    const std::optional<ScannedCode> code = ReadScannedCode(scanText);
+    const std::optional<ScannedCode> code = ReadScannedCode(scanText, [this] { Tell(false); });
     if (!code) return std::nullopt;
     if (code->kind == ScannedCode::Kind::Apn) return static_cast<int>(code->number);
     return ApnOfEan(code->number);
@@ -58,8 +58,8 @@ int AvailableStock(int apn) {
 
 std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
     if (scanText.size() > kBatchCodeLength) {
-        Person().Inform("De gescande code is langer dan " + std::to_string(kBatchCodeLength) +
-                        " tekens en kan niet als batchcode bewaard worden.");
+        TellRefused("De gescande code is langer dan " + std::to_string(kBatchCodeLength) +
+                    " tekens en kan niet als batchcode bewaard worden.");
         focus = FocusRequest::ScanField;
         return std::nullopt;
     }
@@ -70,15 +70,15 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
     }
     RowList& toPick = DMsales->cdsDBsDestroyIt;
     if (!toPick.Locate("apn", ApnText(*apn))) {
-        Person().Inform("Dit product (APN " + ApnText(*apn) + ") moest niet meer gepakt worden.");
+        TellRefused("Dit product (APN " + ApnText(*apn) + ") moest niet meer gepakt worden.");
         RefuseScan();
         return std::nullopt;
     }
     const int outstanding = toPick.AsInteger("aantal");
     if (scanMode) quantity = outstanding;
     if (outstanding < quantity) {
-        Person().Inform("Van dit product (APN " + ApnText(*apn) + ") moesten er maar " + std::to_string(outstanding) +
-                        " gepakt worden.");
+        TellRefused("Van dit product (APN " + ApnText(*apn) + ") moesten er maar " + std::to_string(outstanding) +
+                    " gepakt worden.");
         quantity = outstanding;
         focus = FocusRequest::QuantityField;
         return std::nullopt;
@@ -87,6 +87,7 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
 
     const int available = AvailableStock(*apn);
     if (available < quantity) {
+        Tell(false);
         const Answer answer = Person().Ask("Van dit product (APN " + ApnText(*apn) + ") zijn er maar " +
                                                std::to_string(available) +
                                                " op voorraad. Toch doorgaan met uitleveren (zelf juiste aantal "
@@ -97,9 +98,16 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
             return std::nullopt;
         }
         quantity = available;
+    } else {
+        Tell(true);
     }
     focus = FocusRequest::QuantityField;
     return apn;
+}
+
+void TPicking::TellRefused(const std::string& message) {
+    Tell(false);
+    Person().Inform(message);
 }
 
 void TPicking::RefuseScan() {
@@ -111,7 +119,7 @@ void TPicking::RecordPick() {
     const std::optional<int> apn = CheckScannedArticle(false);
     if (!apn) return;
     if (quantity < 0) {
-        Person().Inform("Een aantal kleiner dan 0 kan niet");
+        TellRefused("Een aantal kleiner dan 0 kan niet");
         focus = FocusRequest::QuantityField;
         return;
     }
@@ -124,7 +132,7 @@ void TPicking::RecordPick() {
 
     // One step for the person, one unit for the store: the to-pick line, the picked line
     // and its batch code change together or not at all.
-    ExecAllOrNothing(dm, {
+    const bool written = ExecAllOrNothing(dm, {
         {{quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
                                  : std::string("delete from bestelregels "),
           " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine},
@@ -139,6 +147,7 @@ void TPicking::RecordPick() {
     scanText.clear();
     quantity = 1;
     focus = FocusRequest::ScanField;
+    Tell(written);
 }
 
 void TPicking::ChangePickedLineQuantity() {

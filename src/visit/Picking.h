@@ -12,6 +12,7 @@
 #include "visit/FocusRequest.h"
 #include "visit/ScannedCode.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -55,9 +56,19 @@ public:
     bool editEnabled = false;
     FocusRequest focus = FocusRequest::None;
 
+    // Told whether each scan was booked, as soon as that is known and before any box
+    // about it: a scan is booked when its pick may go ahead, and "OK" when it recorded
+    // the pick.
+    std::function<void(bool booked)> scanBooked;
+
 private:
     void RefuseScan();
     StatementText PutBackStatement(const std::string& apn, int difference);
+    // Tells that the scan was not booked, then shows the person why.
+    void TellRefused(const std::string& message);
+    void Tell(bool booked) const {
+        if (scanBooked) scanBooked(booked);
+    }
 };
 
 // The van stock of the article less everything in "aanvul" orders plus everything in

@@ -22,15 +22,17 @@ std::optional<long long> DigitsValue(const std::string& text) {
 }
 }  // namespace
 
-std::optional<ScannedCode> ReadScannedCode(const std::string& scanText) {
+std::optional<ScannedCode> ReadScannedCode(const std::string& scanText, const std::function<void()>& beforeRefusal) {
     if (scanText.size() <= kShortCodeLength) {
         const std::string digits = scanText.substr(0, kApnDigits);
         if (const auto apn = DigitsValue(digits)) return ScannedCode{ScannedCode::Kind::Apn, *apn};
+        if (beforeRefusal) beforeRefusal();
         Person().Inform("De gescande code is geen artikelnummer: '" + digits + "' is geen geheel getal.");
         return std::nullopt;
     }
     const std::string digits = scanText.substr(kEanStart, kEanDigits);
     if (const auto ean = DigitsValue(digits)) return ScannedCode{ScannedCode::Kind::Ean, *ean};
+    if (beforeRefusal) beforeRefusal();
     Person().Inform("De gescande code bevat geen EAN: '" + digits + "' is geen getal.");
     return std::nullopt;
 }

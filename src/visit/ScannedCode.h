@@ -3,6 +3,7 @@
 // characters; longer ones are GS1-128 codes whose characters 4 to 16 are the EAN.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ struct ScannedCode {
 };
 
 // Reads the scan text. When the characters that should be the number are no number the
-// person is told so and there is no code.
-std::optional<ScannedCode> ReadScannedCode(const std::string& scanText);
+// person is told so (after beforeRefusal, when given) and there is no code.
+std::optional<ScannedCode> ReadScannedCode(const std::string& scanText,
+                                           const std::function<void()>& beforeRefusal = {});
 
 // Every article whose EAN equals the number (leading zeros do not count), by category,
 // subcategory and description.

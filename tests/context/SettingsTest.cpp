@@ -136,3 +136,33 @@ TEST_F(SettingsTest, TheDeliveryNoteSettingsAreEmptyAndOffUntilSaved) {
     EXPECT_EQ(Settings.companyAddress, values.companyAddress);
     EXPECT_TRUE(Settings.deliveryNoteAfterFinish);
 }
+
+TEST_F(SettingsTest, ScannerSectionGivesSoundAndKeyGapWithSoundDefaults) {
+    struct Case {
+        const char* file;
+        bool sound;
+        int keyGap;
+    };
+    for (const Case& c : {Case{"", true, 40},
+                          Case{"[Scanner]\r\nGeluid=0\r\nMaxTekenpauze=25\r\n", false, 25},
+                          Case{"[scanner]\r\ngeluid=1\r\nmaxtekenpauze=1000\r\n", true, 1000},
+                          Case{"[Scanner]\r\nGeluid=nee\r\nMaxTekenpauze=0\r\n", true, 40},
+                          Case{"[Scanner]\r\nMaxTekenpauze=1001\r\n", true, 40},
+                          Case{"[Scanner]\r\nMaxTekenpauze=-5\r\n", true, 40}}) {
+        SCOPED_TRACE(c.file);
+        WriteSettingsFile(c.file);
+        LoadSettings();
+        EXPECT_EQ(Settings.scanSound, c.sound);
+        EXPECT_EQ(Settings.scannerKeyGapMs, c.keyGap);
+    }
+    WriteSettingsFile("");
+    TSettings values;
+    values.scanSound = false;
+    values.scannerKeyGapMs = 15;
+    SaveSettings(values);
+    EXPECT_NE(ReadFileBytes(folder.File("ZIVOSales.ini")).find("[Scanner]\r\nGeluid=0\r\nMaxTekenpauze=15\r\n"),
+              std::string::npos);
+    LoadSettings();
+    EXPECT_FALSE(Settings.scanSound);
+    EXPECT_EQ(Settings.scannerKeyGapMs, 15);
+}

@@ -248,3 +248,27 @@ TEST_F(SettingsScreenTest, TheDeliveryNoteSettingsSitInFreeSpaceStartEmptyAndOkS
     form.show();
     EXPECT_TRUE(Field<QCheckBox>("CheckBoxPakbonNaKlaar")->isChecked());
 }
+
+TEST_F(SettingsScreenTest, ScannerOptionsSitInFreeSpaceAndOkSavesThem) {
+    form.show();
+    auto* sound = Field<QCheckBox>("CheckBoxScanGeluid");
+    auto* keyGap = Field<SpinEdit>("SpinEditScanPauze");
+    EXPECT_TRUE(sound->isChecked());
+    EXPECT_EQ(keyGap->WholeValue(), 40);
+    const QList<QWidget*> added = {sound, keyGap, Field<QLabel>("LabelScanPauze")};
+    for (const QWidget* control : Field<QWidget>("PanelInstellingen")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (added.contains(control)) continue;
+        for (const QWidget* mine : added)
+            EXPECT_FALSE(control->geometry().intersects(mine->geometry()))
+                << control->objectName().toStdString() << " " << mine->objectName().toStdString();
+    }
+
+    sound->setChecked(false);
+    Type("SpinEditScanPauze", "25");
+    Click("ButtonInstellingenOK");
+    EXPECT_FALSE(Settings.scanSound);
+    EXPECT_EQ(Settings.scannerKeyGapMs, 25);
+    form.show();
+    EXPECT_FALSE(sound->isChecked());
+    EXPECT_EQ(keyGap->WholeValue(), 25);
+}

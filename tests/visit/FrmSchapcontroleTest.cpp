@@ -4,6 +4,9 @@
 #include "ui/SpinEdit.h"
 #include "visit/CustomerSelection.h"
 #include "support/FormChecks.h"
+#include "support/qt/RecordingSoundPlayer.h"
+#include "support/qt/TimedKeys.h"
+#include "ui/QtPerson.h"
 #include "visit/FrmNewAantal.h"
 #include "visit/QuantityDialog.h"
 
@@ -212,4 +215,72 @@ TEST_F(ShelfCheckScreenTest, TerugPutsTheCustomersOpenOrdersBack) {
     Click("ButtonSchapcontroleSluiten");
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(dm.cdsDBsBestel.RecordCount(), 4);
+}
+
+TEST_F(ShelfCheckScreenTest, AScannerBurstBooksAsTypingDoes) {
+    QtPerson boxes;  // its key watcher is on, as in the program
+    ShowActive();
+    uint64_t time = 1000;
+    for (QLineEdit* field : {destroyField, restockField}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        time = TypeWithEnter(time + 500, "8710000000001", kScannerGapMs);
+        EXPECT_EQ(field->text(), "");
+        EXPECT_TRUE(HoldsFocus(*form, field));
+    }
+    EXPECT_EQ(Shown(destroyGrid), Rows{"100|1|Cola"});
+    EXPECT_EQ(Shown(restockGrid), Rows{"100|1|Cola"});
+    EXPECT_TRUE(person.events.empty());
+}
+
+TEST_F(ShelfCheckScreenTest, EveryScanIsHeardAndSeenWithoutHidingTheText) {
+    RecordingSoundPlayer sounds;
+    form->show();
+    const QPalette own = restockField->palette();
+    struct Case {
+        const char* code;
+        bool soundOn;
+        Rows played;
+        bool booked;
+    };
+    for (const Case& c : {Case{"8710000000001", true, {"booked"}, true}, Case{"999", true, {"not booked"}, false},
+                          Case{"8710000000002", false, {}, true}}) {
+        SCOPED_TRACE(c.code);
+        Settings.scanSound = c.soundOn;
+        sounds.played.clear();
+        restockField->clear();
+        restockField->setFocus();
+        ScanIntoFocusedField(c.code);
+        EXPECT_EQ(sounds.played, c.played);
+        const QColor background = restockField->palette().color(QPalette::Base);
+        const QColor text = restockField->palette().color(QPalette::Text);
+        EXPECT_EQ(background.green() > background.red(), c.booked) << background.name().toStdString();
+        EXPECT_GT(qGray(background.rgb()) - qGray(text.rgb()), 100);
+        EXPECT_EQ(restockField->text(), c.booked ? "" : c.code);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return restockField->palette() == own; }, 2000));
+    }
+}
+
+TEST_F(ShelfCheckScreenTest, TheCountShowsThisVisitsScansAndATapListsTheUnrecognised) {
+    form->show();
+    auto* count = form->findChild<QPushButton*>("ButtonSchapTelling");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "Gescand: 0  Niet herkend: 0");
+    EXPECT_GE(count->font().pixelSize(), 20);
+    for (const QWidget* other : count->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != count) EXPECT_FALSE(other->geometry().intersects(count->geometry())) << other->objectName().toStdString();
+    }
+    ScanIntoFocusedField("8710000000001");
+    ScanIntoFocusedField("999");
+    destroyField->clear();
+    ScanIntoFocusedField("8710000000002");
+    restockField->setFocus();
+    ScanIntoFocusedField("12345");
+    EXPECT_EQ(count->text(), "Gescand: 2  Niet herkend: 2");
+
+    count->click();
+    EXPECT_EQ(person.events, Rows{"inform: Niet herkend bij dit bezoek:\n999\n12345"});
+    form->close();
+    form->show();
+    EXPECT_EQ(count->text(), "Gescand: 2  Niet herkend: 2");
 }

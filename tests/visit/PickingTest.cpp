@@ -402,3 +402,55 @@ TEST_F(PickingTest, AMissingAanvulOrderIsMadeBeforeAnythingIsPicked) {
     screen.RecordPick();
     EXPECT_EQ(OrderLines(remade), Lines{"1|123456|5"});
 }
+
+// The sound and the flash come with the box that explains them, not after it is closed.
+TEST_F(PickingTest, EachScanAndPickTellsWhetherItWasBookedBeforeAnyBox) {
+    screen.scanBooked = [&](bool booked) { person.events.push_back(booked ? "told: booked" : "told: not booked"); };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Lines events;
+    };
+    const auto pick = [&](const std::string& code, int quantity) {
+        screen.scanText = code;
+        screen.quantity = quantity;
+        screen.RecordPick();
+    };
+    const Case cases[] = {
+        {"scan", [&] { Scan("123456"); }, {"told: booked"}},
+        {"not to pick", [&] { Scan("999999"); },
+         {"told: not booked", "inform: Dit product (APN 999999) moest niet meer gepakt worden."}},
+        {"no article number", [&] { Scan("12a456"); },
+         {"told: not booked", "inform: De gescande code is geen artikelnummer: '12a456' is geen geheel getal."}},
+        {"too long", [&] { Scan(std::string(51, '1')); },
+         {"told: not booked",
+          "inform: De gescande code is langer dan 50 tekens en kan niet als batchcode bewaard worden."}},
+        {"short stock, No",
+         [&] {
+             SetStock(123456, 3);
+             person.Answers({Answer::No});
+             Scan("123456");
+             SetStock(123456, 10);
+         },
+         {"told: not booked", "ask: Van dit product (APN 123456) zijn er maar 3 op voorraad. Toch doorgaan met "
+                              "uitleveren (zelf juiste aantal invullen)?"}},
+        {"OK, too many", [&] { pick("123456", 9); },
+         {"told: not booked", "inform: Van dit product (APN 123456) moesten er maar 5 gepakt worden."}},
+        {"OK, below 0", [&] { pick("123456", -1); }, {"told: not booked", "inform: Een aantal kleiner dan 0 kan niet"}},
+        {"OK", [&] { pick("123456", 2); }, {"told: booked"}},
+        {"OK, picked line refused",
+         [&] {
+             Exec("create trigger weiger_insert before insert on bestelserienrs for each row"
+                  " signal sqlstate '45000' set message_text='geweigerd'");
+             pick("123456", 1);
+         },
+         {"inform: Probleem met insert into bestelserienrs values(" + std::to_string(picked) + ",3,123456,:serienummer)\r\n",
+          "told: not booked"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        person.events.clear();
+        c.act();
+        EXPECT_EQ(person.events, c.events);
+    }
+}

@@ -255,3 +255,37 @@ TEST_F(ShelfCheckTest, MissingReturnOrderIsMadeRatherThanWritingIntoAnother) {
         EXPECT_EQ(QueryInt("select count(*) from bestelling where status=0"), 4);
     }
 }
+
+TEST_F(ShelfCheckTest, EachScanTellsWhetherItWasBookedAndCountsForTheVisit) {
+    Rows told;
+    shelf.scanBooked = [&](ShelfSide side, bool booked) {
+        told.push_back(std::string(side == kRestock ? "restock " : "destroy ") + (booked ? "booked" : "not booked"));
+    };
+    Scan(kDestroy, "8710000000001");
+    Scan(kRestock, "8710000000009");  // two articles share it
+    Scan(kRestock, "999");
+    Scan(kRestock, "");  // Enter in an empty field is no code
+    Scan(kRestock, "8710000000002");
+    Exec("create trigger weiger_insert before insert on bestelregels for each row"
+         " signal sqlstate '45000' set message_text='geweigerd'");
+    Scan(kDestroy, "8710000000002");
+    EXPECT_EQ(told, (Rows{"destroy booked", "restock not booked", "restock not booked", "restock not booked",
+                          "restock booked", "destroy not booked"}));
+    EXPECT_EQ(shelf.ScanCountText(), "Gescand: 2  Niet herkend: 2");
+
+    person.events.clear();
+    shelf.FormClose();
+    shelf.FormShow();
+    EXPECT_EQ(shelf.ScanCountText(), "Gescand: 2  Niet herkend: 2");
+    shelf.ShowUnrecognisedCodes();
+    EXPECT_EQ(person.events, Rows{"inform: Niet herkend bij dit bezoek:\n8710000000009\n999"});
+
+    Exec("insert into klantlijst (klantnummer,achternaam,plaats) values(326,'Bakker','Zeist')");
+    SearchCustomers("Bakker");
+    ASSERT_TRUE(SelectCustomer());
+    shelf.FormShow();
+    EXPECT_EQ(shelf.ScanCountText(), "Gescand: 0  Niet herkend: 0");
+    person.events.clear();
+    shelf.ShowUnrecognisedCodes();
+    EXPECT_EQ(person.events, Rows{"inform: Alle scans van dit bezoek zijn herkend."});
+}
