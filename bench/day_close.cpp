@@ -28,8 +28,7 @@ std::string Gs1Code(int article) { return "010" + BenchDatabase::Ean(article) + 
 void Differences(benchmark::State& state) {
     Connection& db = Data().Direct();
     db.Execute("delete from dagtelling");
-    if (state.range(0) == 1)
-        db.Execute("insert into dagtelling select APN,aantal,now() from voorraad where aantal>0");
+    if (state.range(0) == 1) db.Execute("insert into dagtelling select APN,aantal,now() from voorraad where aantal>0");
     size_t lines = 0;
     for (auto _ : state) lines = VanDifferences().lines.size();
     state.counters["differences"] = static_cast<double>(lines);

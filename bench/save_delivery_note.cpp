@@ -18,8 +18,9 @@ void AddVisitOf200Lines(Connection& db) {
     static const char* kinds[] = {"aanvul", "restock", "destroy", "backorder"};
     constexpr int linesPerKind[] = {80, 40, 40, 40};
     db.Execute("update bestelling set status=1,uploaddatum=now()");  // earlier visits, all sent
-    db.Execute("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) "
-               "values(325,'Jansen','Dorpsstraat','12','Utrecht')");
+    db.Execute(
+        "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) "
+        "values(325,'Jansen','Dorpsstraat','12','Utrecht')");
     std::string orders = "insert into bestelling values";
     std::string lines = "insert into bestelregels values";
     std::string codes = "insert into bestelserienrs values";
@@ -28,8 +29,8 @@ void AddVisitOf200Lines(Connection& db) {
         orders += std::string(k ? "," : "") + "(" + order + "," + std::to_string(kCustomer) + ",now(),1,null,'" +
                   kinds[k] + "',null)";
         for (int line = 1; line <= linesPerKind[k]; ++line) {
-            const std::string key =
-                order + "," + std::to_string(line) + "," + std::to_string(BenchDatabase::Apn((k * 97 + line) * 37 % 50000 + 1));
+            const std::string key = order + "," + std::to_string(line) + "," +
+                                    std::to_string(BenchDatabase::Apn((k * 97 + line) * 37 % 50000 + 1));
             lines += std::string(k || line > 1 ? "," : "") + "(" + key + "," + std::to_string(line % 9 + 1) + ")";
             if (k == 0) codes += std::string(line > 1 ? "," : "") + "(" + key + ",'L" + std::to_string(line) + "')";
         }

@@ -5,8 +5,8 @@
 #include "context/Selection.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
-#include "visit/CustomerSelection.h"
 #include "ui/QtPerson.h"
+#include "visit/CustomerSelection.h"
 #include "visit/FrmSchapcontrole.h"
 #include "visit/ShelfCheck.h"
 
@@ -35,8 +35,10 @@ TShelfCheck& Shelf() {
         SelectCustomer();
         for (const char* kind : {"destroy", "restock"}) {
             const std::string order = data.Direct()
-                                          .Query("select bestelnummer from bestelling where klantnummer=5000 and "
-                                                 "levorderref='" + std::string(kind) + "'")
+                                          .Query(
+                                              "select bestelnummer from bestelling where klantnummer=5000 and "
+                                              "levorderref='" +
+                                              std::string(kind) + "'")
                                           .Text(0, 0)
                                           .data();
             for (int n = 1; n <= kLinesPerReturnOrder; ++n)
@@ -88,8 +90,8 @@ void ScanRestockMakesALine(benchmark::State& state) {
         shelf.ScanRestock();
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
-        dm.DBsales.Execute("delete from bestelregels where bestelnummer=" + order +
-                           " and linenummer>" + std::to_string(kLinesPerReturnOrder));
+        dm.DBsales.Execute("delete from bestelregels where bestelnummer=" + order + " and linenummer>" +
+                           std::to_string(kLinesPerReturnOrder));
         state.ResumeTiming();
         n = n >= 40000 ? 1000 : n + 1;
     }

@@ -1,16 +1,15 @@
 #include "backoffice/DailyOverview.h"
 
 #include "backoffice/OrderFiles.h"
-#include "context/Settings.h"
 #include "base/Clock.h"
 #include "base/PersonPort.h"
-#include "context/Selection.h"
 #include "base/TextFile.h"
-#include "store/SalesDM.h"
 #include "context/OrderList.h"
+#include "context/Selection.h"
+#include "context/Settings.h"
+#include "store/SalesDM.h"
 
 #include <curl/curl.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -33,8 +32,8 @@ StatusText UploadStatus() {
 void ReopenRecentOrders(int daysBack) {
     RowList& list = DMsales->cdsDBsBestellijst;
     TDMsales::CloseList(list);
-    list.Query().SetLine(10, "where DATE_FORMAT(ifnull(datum,'2000-01-01'),'%Y%m%d')>" +
-                                 FormatYmd(AddDays(LocalNow(), -daysBack)));
+    list.Query().SetLine(
+        10, "where DATE_FORMAT(ifnull(datum,'2000-01-01'),'%Y%m%d')>" + FormatYmd(AddDays(LocalNow(), -daysBack)));
     TDMsales::OpenList(list);
 }
 
@@ -48,8 +47,8 @@ std::string QueryValue(const std::string& text) {
 bool OrderFilesWaitForUpload() { return !WaitingOrderFileNames().empty(); }
 
 std::string WebshopOrderPageAddress() {
-    return "https://" + Settings.Domein + "/site/api/orderinfo.php?username=bus&password=" +
-           QueryValue(Settings.filtoken) + "&output=html";
+    return "https://" + Settings.Domein +
+           "/site/api/orderinfo.php?username=bus&password=" + QueryValue(Settings.filtoken) + "&output=html";
 }
 
 void TDailyOverview::FormShow() {

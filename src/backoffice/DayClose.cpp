@@ -91,7 +91,8 @@ void TDayClose::CorrectCountedLine() {
 // The article's line as it is now, in its place in the touch list and touched; a count
 // of 0 takes it out of the list.
 void TDayClose::ShowLine(const CountedLine& line, const std::string& what) {
-    const auto same = std::find_if(counted.begin(), counted.end(), [&](const CountedLine& l) { return l.apn == line.apn; });
+    const auto same =
+        std::find_if(counted.begin(), counted.end(), [&](const CountedLine& l) { return l.apn == line.apn; });
     if (same != counted.end()) counted.erase(same);
     currentLine = -1;
     if (line.counted == 0) {

@@ -45,8 +45,10 @@ DifferenceList ClassifyDifferences(const std::vector<CountedArticle>& articles) 
             kind = article.scanned ? DifferenceKind::Short : DifferenceKind::NotScanned;
         result.lines.push_back({article, kind});
         const int pieces = article.counted - article.expected;
-        if (pieces < 0) result.piecesShort -= pieces;
-        else result.piecesOver += pieces;
+        if (pieces < 0)
+            result.piecesShort -= pieces;
+        else
+            result.piecesOver += pieces;
     }
     std::sort(result.lines.begin(), result.lines.end(), [](const Difference& a, const Difference& b) {
         if (a.kind != b.kind) return GroupOf(a.kind) < GroupOf(b.kind);
@@ -76,8 +78,8 @@ ReturnsToHandIn ReturnsOfDay(const LocalTime& day) {
         "sum(if(b.levorderref='destroy',r.aantal,0)) as half,sum(if(b.levorderref='restock',r.aantal,0)) as full"
         " from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
         " left join assortiment a on a.APN=r.APN"
-        " where b.levorderref in ('destroy','restock') and " + OfDay("b.datum", day) +
-        " group by r.APN having half<>0 or full<>0 order by r.APN");
+        " where b.levorderref in ('destroy','restock') and " +
+        OfDay("b.datum", day) + " group by r.APN having half<>0 or full<>0 order by r.APN");
     ReturnsToHandIn returns;
     for (size_t row = 0; row < data.RowCount(); ++row) {
         const ReturnLine line{Number(data, row, 0), Text(data, row, 1), Number(data, row, 2), Number(data, row, 3)};
@@ -96,9 +98,8 @@ std::vector<DayVisit> VisitsOfDay(const LocalTime& day) {
     std::vector<DayVisit> visits;
     for (size_t row = 0; row < data.RowCount(); ++row) {
         const int customer = Number(data, row, 0);
-        auto visit = std::find_if(visits.begin(), visits.end(), [customer](const DayVisit& v) {
-            return v.customer == customer;
-        });
+        auto visit = std::find_if(visits.begin(), visits.end(),
+                                  [customer](const DayVisit& v) { return v.customer == customer; });
         if (visit == visits.end())
             visit = visits.insert(visits.end(), {customer, Text(data, row, 1), Text(data, row, 2), {}});
         visit->orders.push_back({Number(data, row, 3), Text(data, row, 4)});

@@ -21,9 +21,12 @@ std::string DateAndTime(const LocalTime& t) {
 
 const char* KindText(DifferenceKind kind) {
     switch (kind) {
-    case DifferenceKind::Short: return "Tekort";
-    case DifferenceKind::Over: return "Teveel";
-    case DifferenceKind::NotScanned: return "Niet gescand";
+        case DifferenceKind::Short:
+            return "Tekort";
+        case DifferenceKind::Over:
+            return "Teveel";
+        case DifferenceKind::NotScanned:
+            return "Niet gescand";
     }
     return "";
 }
@@ -40,7 +43,9 @@ DocumentSection OnPaper(DocumentSection section, const std::string& whenEmpty) {
 
 std::string PiecesText(int pieces) { return Counted(pieces, "stuk", "stuks"); }
 
-std::string CountSize(const VanCountSummary& count) { return Counted(count.articles, "artikel", "artikelen") + ", " + PiecesText(count.pieces); }
+std::string CountSize(const VanCountSummary& count) {
+    return Counted(count.articles, "artikel", "artikelen") + ", " + PiecesText(count.pieces);
+}
 
 std::string VanCountText(const VanCountSummary& count) {
     if (!count.since) return "Er is nog niets geteld.";
@@ -49,16 +54,16 @@ std::string VanCountText(const VanCountSummary& count) {
 
 // Column widths are shares of the line; the screen's grids divide their width the same way.
 DocumentSection DifferencesSection(const DifferenceList& differences) {
-    DocumentSection section{"Verschillen",
-                            {{"APN", 100, true},
-                             {"Omschrijving", 330},
-                             {"Verwacht", 120, true},
-                             {"Geteld", 100, true},
-                             {"Verschil", 110, true},
-                             {"Soort", 150}},
-                            {},
-                            {"Tekort: " + PiecesText(differences.piecesShort) + "   Teveel: " +
-                             PiecesText(differences.piecesOver)}};
+    DocumentSection section{
+        "Verschillen",
+        {{"APN", 100, true},
+         {"Omschrijving", 330},
+         {"Verwacht", 120, true},
+         {"Geteld", 100, true},
+         {"Verschil", 110, true},
+         {"Soort", 150}},
+        {},
+        {"Tekort: " + PiecesText(differences.piecesShort) + "   Teveel: " + PiecesText(differences.piecesOver)}};
     for (const Difference& line : differences.lines) {
         const CountedArticle& a = line.article;
         section.rows.push_back({std::to_string(a.apn), a.description, std::to_string(a.expected),
@@ -72,8 +77,8 @@ DocumentSection ReturnsSection(const ReturnsToHandIn& returns) {
         "Retouren om in te leveren",
         {{"APN", 100, true}, {"Omschrijving", 450}, {"Retour 50 %", 170, true}, {"Retour 100 %", 180, true}},
         {},
-        {"Totaal retour 50 %: " + PiecesText(returns.halfCredit) + "   retour 100 %: " +
-         PiecesText(returns.fullCredit)}};
+        {"Totaal retour 50 %: " + PiecesText(returns.halfCredit) +
+         "   retour 100 %: " + PiecesText(returns.fullCredit)}};
     for (const ReturnLine& line : returns.lines)
         section.rows.push_back({std::to_string(line.apn), line.description, std::to_string(line.halfCredit),
                                 std::to_string(line.fullCredit)});
@@ -81,10 +86,8 @@ DocumentSection ReturnsSection(const ReturnsToHandIn& returns) {
 }
 
 DocumentSection VisitsSection(const std::vector<DayVisit>& visits) {
-    DocumentSection section{"Bezoeken van vandaag",
-                            {{"Klant", 100, true}, {"Naam", 300}, {"Plaats", 200}, {"Bestellingen", 300}},
-                            {},
-                            {}};
+    DocumentSection section{
+        "Bezoeken van vandaag", {{"Klant", 100, true}, {"Naam", 300}, {"Plaats", 200}, {"Bestellingen", 300}}, {}, {}};
     long long orders = 0;
     for (const DayVisit& visit : visits) {
         std::string numbers;

@@ -66,8 +66,10 @@ std::map<std::string, DeliverySection> LinesByKind(const Visit& visit) {
         "  where s.bestelnummer=r.bestelnummer and s.linenummer=r.linenummer and s.APN=r.APN) as batch"
         " from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
         " left join assortiment a on a.APN=r.APN"
-        " where r.aantal<>0 and r.bestelnummer in (select bestelnummer" + std::string(kVisitOrders) + ")"
-        " order by a.cat,a.subcat,a.omschrijving,r.bestelnummer,r.linenummer",
+        " where r.aantal<>0 and r.bestelnummer in (select bestelnummer" +
+            std::string(kVisitOrders) +
+            ")"
+            " order by a.cat,a.subcat,a.omschrijving,r.bestelnummer,r.linenummer",
         VisitValues(visit));
     std::map<std::string, DeliverySection> sections;
     for (size_t row = 0; row < data.RowCount(); ++row) {
@@ -94,8 +96,8 @@ DocumentSection SectionDocument(const DeliverySection& section) {
                              {},
                              {"Totaal " + Pieces(section.pieces)}};
     for (const DeliveryLine& line : section.lines) {
-        document.rows.push_back({std::to_string(line.quantity), std::to_string(line.apn), line.description,
-                                 line.batchCodes});
+        document.rows.push_back(
+            {std::to_string(line.quantity), std::to_string(line.apn), line.description, line.batchCodes});
     }
     return document;
 }

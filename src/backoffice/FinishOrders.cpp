@@ -1,11 +1,11 @@
 #include "backoffice/FinishOrders.h"
 
 #include "backoffice/OrderFiles.h"
-#include "visit/OrderBackup.h"
 #include "base/PersonPort.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
+#include "visit/OrderBackup.h"
 
 #include <string>
 
@@ -25,10 +25,13 @@ void ReloadOrders() {
 // Lines of quantity 0 go; orders left without lines are finished at once and count as
 // uploaded, so the upload never looks for a file of theirs.
 void ClearEmptyLinesAndOrders(const std::string& customer) {
-    RunStatement("Delete from bestelregels where aantal=0 and bestelnummer in (select bestelnummer from bestelling "
-                 "where status=0 and klantnummer=" + customer + ")");
-    RunStatement("update bestelling set status=1,datum=now(),uploaddatum=now() where status=0 and klantnummer=" +
-                 customer + " and (select count(linenummer) from bestelregels where bestelnummer=bestelling.bestelnummer)=0");
+    RunStatement(
+        "Delete from bestelregels where aantal=0 and bestelnummer in (select bestelnummer from bestelling "
+        "where status=0 and klantnummer=" +
+        customer + ")");
+    RunStatement(
+        "update bestelling set status=1,datum=now(),uploaddatum=now() where status=0 and klantnummer=" + customer +
+        " and (select count(linenummer) from bestelregels where bestelnummer=bestelling.bestelnummer)=0");
     ReloadOrders();
 }
 

@@ -20,8 +20,8 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     QWidget* panel = MakePanel(this, "PanelBeheer");
     ButtonSelectKlant = MakeButton(panel, "ButtonSelectKlant", "Selecteer klant", 40, 5, 233, 75);
     ButtonInzien = MakeButton(panel, "ButtonInzien", "Inzien", 40, 94, 233, 75);
-    MakeWrappedLabel(panel, "LabelInzienEnOpnieuw", "bestellingen van deze klant inzien (en leeggooien)", 296, 115,
-                     555, 30);
+    MakeWrappedLabel(panel, "LabelInzienEnOpnieuw", "bestellingen van deze klant inzien (en leeggooien)", 296, 115, 555,
+                     30);
     ButtonBestellingKlaar = MakeButton(panel, "ButtonBestellingKlaar", "Klaar", 40, 175, 233, 75);
     MakeWrappedLabel(panel, "LabelBestellingKlaar", "bestellingen van deze klant zijn af", 296, 196, 374, 30);
     ButtonSendBestellingen = MakeButton(panel, "ButtonSendBestellingen", "Upload bestellingen", 40, 256, 233, 75);

@@ -8,12 +8,12 @@
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -103,7 +103,8 @@ void TFormDagafsluiting::BuildScanPanel(QWidget* parent) {
     connect(wijzig, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.CorrectCountedLine(); }); });
     connect(nieuw, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.NewCount(); }); });
     connect(opslaan, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.SaveReport(SaveReportPdf); }); });
-    connect(afdrukken, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.PrintReport(PrintReport); }); });
+    connect(afdrukken, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { logic_.PrintReport(PrintReport); }); });
     connect(terug, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -117,7 +118,8 @@ void TFormDagafsluiting::BuildTabs(QWidget* parent) {
     counted_ = new CountedLinesModel(logic_.counted, DBGridGeteld);
     DBGridGeteld->setModel(counted_);
     SetUpReadOnlyGrid(DBGridGeteld, kTitlePixels);
-    for (const auto& [column, width] : {std::pair{0, 100}, {1, 600}, {2, 150}}) DBGridGeteld->setColumnWidth(column, width);
+    for (const auto& [column, width] : {std::pair{0, 100}, {1, 600}, {2, 150}})
+        DBGridGeteld->setColumnWidth(column, width);
     connect(DBGridGeteld->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 RunHandler([this, row = current.isValid() ? current.row() : -1] { logic_.SelectCountedLine(row); });
@@ -127,8 +129,8 @@ void TFormDagafsluiting::BuildTabs(QWidget* parent) {
                                    kColumnsWidth, kTitlePixels);
     LabelVerschilTotalen = MakeLabel(differences, "LabelVerschilTotalen", "", 10, 377, 906, 30);
     QWidget* returns = AddTab(PageControlDagafsluiting, "TabSheetRetouren", "Retouren");
-    returns_ = BindSectionGrid(MakeGrid(returns, "GridRetouren", 0, 0, 926, 372), logic_.returns, kColumnsWidth,
-                               kTitlePixels);
+    returns_ =
+        BindSectionGrid(MakeGrid(returns, "GridRetouren", 0, 0, 926, 372), logic_.returns, kColumnsWidth, kTitlePixels);
     LabelRetourTotalen = MakeLabel(returns, "LabelRetourTotalen", "", 10, 377, 906, 30);
 
     connect(PageControlDagafsluiting, &QTabWidget::currentChanged, this, [this](int index) {

@@ -2,10 +2,10 @@
 
 #include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/FinishOrders.h"
-#include "context/Settings.h"
-#include "context/DatabaseConnect.h"
 #include "base/PersonPort.h"
+#include "context/DatabaseConnect.h"
 #include "context/Selection.h"
+#include "context/Settings.h"
 #include "visit/CustomerSelection.h"
 
 void ShowManagement() {

@@ -1,10 +1,10 @@
 #include "backoffice/OrderFiles.h"
 
-#include "context/Settings.h"
 #include "base/Clock.h"
-#include "context/DayLog.h"
 #include "base/NumberFormat.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
 
 #include <filesystem>
@@ -20,8 +20,8 @@ std::string CustomerLine(const std::string& klantnummer) {
     dm.DBsKlant.SetLine(8, "where klantnummer= " + klantnummer);
     TDMsales::OpenList(dm.cdsDBsKlant);
     const RowList& customer = dm.cdsDBsKlant;
-    std::string line = customer.AsString("klantnummer") + ", " + customer.AsString("achternaam") + " " +
-                       customer.AsString("plaats");
+    std::string line =
+        customer.AsString("klantnummer") + ", " + customer.AsString("achternaam") + " " + customer.AsString("plaats");
     TDMsales::CloseList(dm.cdsDBsKlant);
     return line;
 }
@@ -67,12 +67,13 @@ void WriteOrderFiles() {
     AppendDayLog("Klaarmelden klant " + customer + " bestelling " + number + " " + kind.text + " " + orderDate +
                  " (medewerker " + employee + ")");
 
-    std::vector<std::string> record{CustomerLine(customer), "medewerker " + employee + " naar filiaal " + kind.pickupBranch,
+    std::vector<std::string> record{CustomerLine(customer),
+                                    "medewerker " + employee + " naar filiaal " + kind.pickupBranch,
                                     kind.text + " " + orderDate};
-    std::vector<std::string> xml{"<Order>",
-                                 "<Orderref>" + kind.text + " " + orderDate + " (medewerker " + employee + ")</Orderref>",
-                                 "<username>" + customer + "</username><password>" + Settings.filtoken + "</password>",
-                                 "<afhalenfiliaal>" + kind.pickupBranch + "</afhalenfiliaal>"};
+    std::vector<std::string> xml{
+        "<Order>", "<Orderref>" + kind.text + " " + orderDate + " (medewerker " + employee + ")</Orderref>",
+        "<username>" + customer + "</username><password>" + Settings.filtoken + "</password>",
+        "<afhalenfiliaal>" + kind.pickupBranch + "</afhalenfiliaal>"};
     for (lines.First(); !lines.Eof(); lines.Next()) {
         const long long stored = lines.AsInteger("aantal");
         if (stored == 0) continue;

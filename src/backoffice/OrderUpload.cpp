@@ -1,16 +1,16 @@
 #include "backoffice/OrderUpload.h"
 
 #include "backoffice/OrderFiles.h"
-#include "net/WebClient.h"
-#include "context/Settings.h"
 #include "base/Clock.h"
-#include "context/DayLog.h"
-#include "context/OrderList.h"
 #include "base/Errors.h"
 #include "base/PersonPort.h"
 #include "base/SplitAtSeparator.h"
 #include "base/TextFile.h"
 #include "base/WholeNumber.h"
+#include "context/DayLog.h"
+#include "context/OrderList.h"
+#include "context/Settings.h"
+#include "net/WebClient.h"
 #include "store/SalesDM.h"
 
 #include <sys/stat.h>
@@ -98,10 +98,11 @@ bool ConfirmResend(const std::string& nr) {
     const std::string question =
         OrderAndCustomer(CustomerNameAndPlace(DMsales->cdsDBsBestel.AsInteger("klantnummer"))) +
         " is al eens verstuurd, maar de webshop heeft daar niet op geantwoord. Mogelijk heeft de webshop deze "
-        "bestelling al; dat is te zien met \"Check webshop\" bij Beheer - Overzicht. Bestelling " + nr +
-        " opnieuw versturen?";
+        "bestelling al; dat is te zien met \"Check webshop\" bij Beheer - Overzicht. Bestelling " +
+        nr + " opnieuw versturen?";
     if (Person().Ask(question, false) == Answer::Yes) return true;
-    AppendDayLog("Bestelling " + nr + " niet opnieuw verstuurd: mogelijk heeft de webshop deze al. Het bestand blijft "
+    AppendDayLog("Bestelling " + nr +
+                 " niet opnieuw verstuurd: mogelijk heeft de webshop deze al. Het bestand blijft "
                  "wachten.");
     return false;
 }
@@ -172,8 +173,8 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
 // time-stamped name; a refused move is reported, the file then stays for the next upload.
 void FileAwayOrderFile(const std::string& name) {
     const LocalTime now = LocalNow();
-    const std::string newName = name.substr(0, name.size() - std::string(kOrderExtension).size()) +
-                                FormatStamp12(now) + kOrderExtension;
+    const std::string newName =
+        name.substr(0, name.size() - std::string(kOrderExtension).size()) + FormatStamp12(now) + kOrderExtension;
     const std::string from = BestelFolder() + "/" + name;
     if (MoveWithoutReplacing(from, EnsureTodayFolder() + "/" + newName)) return;
     ShowAndLog("Bestelbestand " + from + " wilde niet verplaatsen naar " + FormatYmd(now) + "/" + newName +
@@ -189,13 +190,17 @@ bool SendIfWaiting(OrderListScope& orderList, const std::string& nr, int number)
     }
     if (WasSentWithoutAnswer(nr) && !ConfirmResend(nr)) return false;
     switch (UploadOrderFile(nr)) {
-        case UploadResult::Recorded: return true;
-        case UploadResult::NotRecorded: return false;
-        case UploadResult::NotAccepted: break;
+        case UploadResult::Recorded:
+            return true;
+        case UploadResult::NotRecorded:
+            return false;
+        case UploadResult::NotAccepted:
+            break;
     }
     AppendDayLog("Fout met uploaden bestelling " + nr + ": " + IdHTTP().LastAnswer().statusLine);
     if (WasSentWithoutAnswer(nr))
-        AppendDayLog("Bestelling " + nr + " is mogelijk toch bij de webshop aangekomen: de volgende upload vraagt "
+        AppendDayLog("Bestelling " + nr +
+                     " is mogelijk toch bij de webshop aangekomen: de volgende upload vraagt "
                      "eerst of hij opnieuw verstuurd moet worden.");
     return false;
 }
@@ -269,7 +274,8 @@ std::vector<OrderLine> CurrentOrderLines() {
     const int apn = data.FieldIndex("apn");
     const int aantal = data.FieldIndex("aantal");
     for (size_t row = 0; row < data.RowCount(); ++row)
-        lines.push_back({std::string(data.Text(row, apn)), WholeNumber(std::string(data.Text(row, aantal))).value_or(0)});
+        lines.push_back(
+            {std::string(data.Text(row, apn)), WholeNumber(std::string(data.Text(row, aantal))).value_or(0)});
     return lines;
 }
 
@@ -300,7 +306,8 @@ void CompareProduct(const std::string& sku, long long quantity, const std::vecto
     for (const OrderLine& line : lines) {
         if (WholeNumber(line.apn) != code) continue;
         if (quantity != line.aantal) {
-            const std::string text = "Van APN " + line.apn + " is niet het juiste aantal in de webshop-order geplaatst!";
+            const std::string text =
+                "Van APN " + line.apn + " is niet het juiste aantal in de webshop-order geplaatst!";
             Person().Inform(text);
             messages.push_back(text);
         }

@@ -19,7 +19,8 @@ void Run(const std::string& statement) {
 std::vector<CountedLine> Lines(const std::string& where) {
     const RowData data = DMsales->DBsales.Query(
         "select t.APN,ifnull(a.omschrijving,''),t.aantal,date_format(t.gescand,'%Y-%m-%d %H:%i:%s')"
-        " from dagtelling t left join assortiment a on a.APN=t.APN" + where);
+        " from dagtelling t left join assortiment a on a.APN=t.APN" +
+        where);
     std::vector<CountedLine> lines(data.RowCount());
     for (size_t row = 0; row < data.RowCount(); ++row) {
         lines[row] = {std::atoi(std::string(data.Text(row, 0)).c_str()), std::string(data.Text(row, 1)),
@@ -60,9 +61,8 @@ void EnsureVanCountTable() {
 
 std::optional<CountedLine> CountableArticle(int apn) {
     const std::string number = std::to_string(apn);
-    const RowData found = DMsales->DBsales.Query(
-        "select ifnull(omschrijving,'') from assortiment where APN=" + number +
-        " union all select '' from voorraad where APN=" + number + " limit 1");
+    const RowData found = DMsales->DBsales.Query("select ifnull(omschrijving,'') from assortiment where APN=" + number +
+                                                 " union all select '' from voorraad where APN=" + number + " limit 1");
     if (found.RowCount() == 0) return std::nullopt;
     return CountedLine{apn, std::string(found.Text(0, 0)), 0, {}};
 }

@@ -13,7 +13,7 @@ struct CountedLine {
     int apn = 0;
     std::string description;  // empty for an article the assortment does not know
     int counted = 0;
-    LocalTime since;          // the article's first scan in this count
+    LocalTime since;  // the article's first scan in this count
 };
 
 // Creates the count table when the database does not have it yet.

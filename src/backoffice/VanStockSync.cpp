@@ -3,20 +3,19 @@
 #include "backoffice/ListFormats.h"
 #include "backoffice/ListSync.h"
 #include "backoffice/TableImport.h"
-#include "visit/OrderBackup.h"
-#include "context/DayLog.h"
-#include "context/OrderList.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
+#include "context/OrderList.h"
 #include "store/SalesDM.h"
+#include "visit/OrderBackup.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
 // Finished orders whose upload moment, as twelve digits, sorts before the stamp text.
-const std::string kCoveredOrders =
-    "status=1 and uploaddatum is not null and DATE_FORMAT(uploaddatum,'%Y%m%d%H%i')<";
+const std::string kCoveredOrders = "status=1 and uploaddatum is not null and DATE_FORMAT(uploaddatum,'%Y%m%d%H%i')<";
 
 // Replaces the stock rows and returns the stamp line.
 std::string ImportStockRows() {
@@ -37,7 +36,8 @@ std::string ImportStockRows() {
 // The web shop's stamp is twelve digits; anything else (a byte-order mark, a letter, a
 // digit too many or too few) would compare wrongly with the upload moments.
 bool IsStockTimeStamp(const std::string& stamp) {
-    return stamp.size() == 12 && std::all_of(stamp.begin(), stamp.end(), [](unsigned char c) { return std::isdigit(c); });
+    return stamp.size() == 12 &&
+           std::all_of(stamp.begin(), stamp.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 void LoadCoveredOrders(OrderListScope& orderList, const std::string& stamp) {
@@ -92,8 +92,10 @@ void SyncVanStock() {
 void ImportVanStock() {
     const std::string stamp = ImportStockRows();
     OrderListScope orderList;
-    if (IsStockTimeStamp(stamp)) RemoveCoveredOrders(orderList, stamp);
-    else ReportUnusableStamp();
+    if (IsStockTimeStamp(stamp))
+        RemoveCoveredOrders(orderList, stamp);
+    else
+        ReportUnusableStamp();
     Person().Inform("Voorraad is bijgewerkt");
     DMsales->CloseAllQueries();
     orderList.Restore();

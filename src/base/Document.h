@@ -8,8 +8,8 @@
 
 struct DocumentColumn {
     std::string title;
-    int width = 1;             // share of the table's width, relative to the other columns
-    bool alignRight = false;   // numbers line up on the right
+    int width = 1;            // share of the table's width, relative to the other columns
+    bool alignRight = false;  // numbers line up on the right
 };
 
 // A heading with an optional table under it and lines under the table (totals). A section
@@ -34,5 +34,5 @@ struct Document {
     std::vector<std::string> headerLines;  // under the title: to whom, when, by whom
     std::vector<DocumentSection> sections;
     std::optional<DocumentSignature> signature;
-    std::string footer;                    // at the bottom of every page, beside "page/pages"
+    std::string footer;  // at the bottom of every page, beside "page/pages"
 };

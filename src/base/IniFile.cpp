@@ -30,14 +30,10 @@ std::optional<std::string> KeyOf(const std::string& line) {
     return Trim(line.substr(0, equals));
 }
 
-bool IsQuoted(const std::string& text) {
-    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
-}
+bool IsQuoted(const std::string& text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
 
 // As the classic profile functions do, one pair of surrounding double quotes is taken off.
-std::string Unquote(const std::string& text) {
-    return IsQuoted(text) ? text.substr(1, text.size() - 2) : text;
-}
+std::string Unquote(const std::string& text) { return IsQuoted(text) ? text.substr(1, text.size() - 2) : text; }
 
 // Quotes a value that reading would otherwise change: outer blanks or outer quotes.
 std::string Quote(const std::string& value) {
@@ -87,8 +83,7 @@ std::optional<std::string> IniFile::Read(const std::string& section, const std::
     return Unquote(Trim(line.substr(line.find('=') + 1)));
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& fallback) const {
+std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& fallback) const {
     return Read(section, key).value_or(fallback);
 }
 

@@ -55,8 +55,7 @@ mode_t CreationMask() {
             const std::string status = ReadFileBytes("/proc/self/status");
             const size_t at = status.find("\nUmask:");
             if (at != std::string::npos) return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8));
-        } catch (const FileError&) {
-        }
+        } catch (const FileError&) {}
         return static_cast<mode_t>(022);
     }();
     return mask;
@@ -66,8 +65,8 @@ mode_t CreationMask() {
 std::string WriteTemporary(const std::string& path, const std::string& bytes, mode_t mode) {
     const size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name +
-                            ".XXXXXX";
+    std::string temporary =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) ThrowFileError("Cannot create", path);
     auto fail = [&](const char* action) {

@@ -1,8 +1,8 @@
 #include "context/DayLog.h"
 
-#include "context/Settings.h"
 #include "base/Clock.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
 
 std::string BestelFolder() { return Settings.ExeFolder + "/bestel"; }
 

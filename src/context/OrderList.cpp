@@ -25,8 +25,7 @@ OrderListScope::~OrderListScope() {
     }
 }
 
-void OrderListScope::Narrow(const std::string& condition,
-                            const std::vector<std::pair<std::string, SqlValue>>& values) {
+void OrderListScope::Narrow(const std::string& condition, const std::vector<std::pair<std::string, SqlValue>>& values) {
     narrowed_ = true;
     Reopen(condition, values);
 }

@@ -1,11 +1,10 @@
 #include "context/Settings.h"
 
-#include "context/DayLog.h"
-
 #include "base/Base64.h"
-#include "base/IniFile.h"
 #include "base/Clock.h"
+#include "base/IniFile.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
 
 #include <unistd.h>
 

@@ -2,10 +2,9 @@
 
 #include "base/PersonPort.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <cstdlib>
+#include <curl/curl.h>
 #include <stdexcept>
 #include <string_view>
 

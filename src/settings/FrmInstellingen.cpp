@@ -77,7 +77,8 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     ButtonInstellingenOK = MakeButton(panel, "ButtonInstellingenOK", "OK", 248, 504, 97, 89);
     ButtonInstellingenAnnuleren = MakeButton(panel, "ButtonInstellingenAnnuleren", "Terug", 502, 504, 92, 89);
     ButtonLocalMySQLdb = MakeWrappedButton(panel, "ButtonLocalMySQLdb", "Maak lokale database", 808, 504, 113, 89);
-    CheckBoxSchermtoetsenbord = MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 600, 364, 321, 34);
+    CheckBoxSchermtoetsenbord =
+        MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 600, 364, 321, 34);
 
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });

@@ -12,12 +12,22 @@
 namespace {
 FieldKind KindOf(enum_field_types type) {
     switch (type) {
-        case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_LONG:
-        case MYSQL_TYPE_INT24: case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+        case MYSQL_TYPE_TINY:
+        case MYSQL_TYPE_SHORT:
+        case MYSQL_TYPE_LONG:
+        case MYSQL_TYPE_INT24:
+        case MYSQL_TYPE_LONGLONG:
+        case MYSQL_TYPE_YEAR:
             return FieldKind::Integer;
-        case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL: case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE:
+        case MYSQL_TYPE_DECIMAL:
+        case MYSQL_TYPE_NEWDECIMAL:
+        case MYSQL_TYPE_FLOAT:
+        case MYSQL_TYPE_DOUBLE:
             return FieldKind::Decimal;
-        case MYSQL_TYPE_DATE: case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: case MYSQL_TYPE_NEWDATE:
+        case MYSQL_TYPE_DATE:
+        case MYSQL_TYPE_DATETIME:
+        case MYSQL_TYPE_TIMESTAMP:
+        case MYSQL_TYPE_NEWDATE:
             return FieldKind::DateTime;
         default:
             return FieldKind::Text;
@@ -92,8 +102,7 @@ bool Connection::Connect(const ConnectionParams& params) {
     }
     const char* database = params.database.empty() ? nullptr : params.database.c_str();
     if (!mysql_real_connect(handle.get(), host.empty() ? nullptr : host.c_str(), params.user.c_str(),
-                            params.password.c_str(), database, port,
-                            socket.empty() ? nullptr : socket.c_str(), 0)) {
+                            params.password.c_str(), database, port, socket.empty() ? nullptr : socket.c_str(), 0)) {
         lastError_ = mysql_error(handle.get());
         lastErrorNumber_ = mysql_errno(handle.get());
         return false;
@@ -221,8 +230,10 @@ RowData Connection::QueryOnce(const std::string& sql, const std::vector<SqlValue
         while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
             unsigned long* lengths = mysql_fetch_lengths(result.get());
             for (unsigned c = 0; c < columns; ++c) {
-                if (row[c]) data.AppendCell(row[c], lengths[c]);
-                else data.AppendNull();
+                if (row[c])
+                    data.AppendCell(row[c], lengths[c]);
+                else
+                    data.AppendNull();
             }
         }
         return data;
@@ -234,8 +245,8 @@ RowData Connection::QueryOnce(const std::string& sql, const std::vector<SqlValue
     if (mysql_stmt_prepare(stmt, prepared.sql.data(), prepared.sql.size()) != 0)
         Fail(mysql_stmt_errno(stmt), mysql_stmt_error(stmt));
     if (values.size() != mysql_stmt_param_count(stmt))
-        throw DatabaseError("Query expects " + std::to_string(mysql_stmt_param_count(stmt)) +
-                            " values, got " + std::to_string(values.size()));
+        throw DatabaseError("Query expects " + std::to_string(mysql_stmt_param_count(stmt)) + " values, got " +
+                            std::to_string(values.size()));
     std::vector<unsigned long> paramLengths;
     std::vector<MYSQL_BIND> params = BindValues(values, paramLengths);
     if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data())) || mysql_stmt_execute(stmt) != 0)

@@ -45,8 +45,10 @@ void RowList::First() {
 void RowList::Next() {
     RequireActive();
     Run(BeforeMove);
-    if (cursor_ + 1 < RecordCount()) ++cursor_;
-    else eof_ = true;
+    if (cursor_ + 1 < RecordCount())
+        ++cursor_;
+    else
+        eof_ = true;
     Notify(Change::Cursor);
     Run(AfterMove);
 }
@@ -97,9 +99,7 @@ std::string RowList::AsString(const std::string& field) const {
     return std::string(data_.Text(cursor_, column));
 }
 
-int RowList::AsInteger(const std::string& field) const {
-    return static_cast<int>(LeadingWholeNumber(AsString(field)));
-}
+int RowList::AsInteger(const std::string& field) const { return static_cast<int>(LeadingWholeNumber(AsString(field))); }
 
 std::optional<LocalTime> RowList::AsDateTime(const std::string& field) const {
     if (IsNull(field)) return std::nullopt;

@@ -8,6 +8,8 @@
 TDMsales* DMsales = nullptr;
 
 namespace {
+// The statements' lines stand one per line, as they are numbered.
+// clang-format off
 std::vector<std::string> KlantLines() {
     return {"select ",
             "klantnummer,achternaam,",
@@ -123,6 +125,7 @@ std::vector<std::string> BestelLijstLines() {
             "where klantnummer>0",
             "order by klantnummer,levorderref"};
 }
+// clang-format on
 }  // namespace
 
 TDMsales::TDMsales()
@@ -163,11 +166,13 @@ void TDMsales::WireCascades() {
         master.AfterOpen = openDetail;
         master.AfterMove = openDetail;
     };
+    // clang-format off
     wire(cdsDBsBestel, [this] { CloseBestelitems(); }, [this] { OpenBestelitems(); });
     wire(cdsDBsBestelitems, [this] { CloseBestelSN(); }, [this] { OpenBestelSN(); });
     wire(cdsDBsDestroy, [this] { CloseDestroyIt(); }, [this] { OpenDestroyIt(); });
     wire(cdsDBsCat, [this] { CloseSubcat(); }, [this] { OpenSubcat(); });
     wire(cdsDBsSubcat, [this] { CloseAPNinfo(); }, [this] { FilterAPNinfo(backorderCustomer_); });
+    // clang-format on
 }
 
 bool TDMsales::ConnectDatabase(const ConnectionParams& params) {
@@ -199,9 +204,8 @@ void TDMsales::ResetQueryTrans() {
 }
 
 void TDMsales::CloseAllQueries() {
-    for (NamedQuery* query : {&DBsQueryMax, &DBsQueryTrans, &DBsKlant, &DBsBestel, &DBsBestelitems,
-                              &DBsBestelSN, &DBsDestroy, &DBsDestroyIt, &DBsCat, &DBsSubcat, &DBsAPNinfo,
-                              &DBsBestelLijst, &SQLCalc})
+    for (NamedQuery* query : {&DBsQueryMax, &DBsQueryTrans, &DBsKlant, &DBsBestel, &DBsBestelitems, &DBsBestelSN,
+                              &DBsDestroy, &DBsDestroyIt, &DBsCat, &DBsSubcat, &DBsAPNinfo, &DBsBestelLijst, &SQLCalc})
         query->Close();
 }
 
@@ -279,11 +283,14 @@ void TDMsales::FilterAPNinfo(int customer) {
     if (cdsDBsSubcat.IsEmpty()) return;
     CloseAPNinfo();
     DBsAPNinfo.ClearParams();
-    DBsAPNinfo.SetLine(7, "where cat=:cat and subcat=:subcat"
-                          " and APN not in (select apn from bestelregels where bestelnummer in"
-                          " (select bestelnummer from bestelling where levorderref='backorder' and status=0"
-                          " and klantnummer=" + std::to_string(customer) + "))"
-                          " and (tag is null or tag<>'ob')");
+    DBsAPNinfo.SetLine(7,
+                       "where cat=:cat and subcat=:subcat"
+                       " and APN not in (select apn from bestelregels where bestelnummer in"
+                       " (select bestelnummer from bestelling where levorderref='backorder' and status=0"
+                       " and klantnummer=" +
+                           std::to_string(customer) +
+                           "))"
+                           " and (tag is null or tag<>'ob')");
     DBsAPNinfo.SetParam("cat", cdsDBsCat.AsValue("cat"));
     DBsAPNinfo.SetParam("subcat", cdsDBsSubcat.AsValue("subcat"));
     OpenAPNinfo();

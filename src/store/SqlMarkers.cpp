@@ -15,8 +15,10 @@ MarkedSql ScanMarkers(const std::string& sql) {
         const char c = sql[i];
         if (quote) {
             result.sql += c;
-            if (c == '\\' && quote != '`' && i + 1 < sql.size()) result.sql += sql[++i];
-            else if (c == quote) quote = 0;
+            if (c == '\\' && quote != '`' && i + 1 < sql.size())
+                result.sql += sql[++i];
+            else if (c == quote)
+                quote = 0;
             continue;
         }
         if (c == '\'' || c == '"' || c == '`') {

@@ -2,6 +2,10 @@
 
 #include "base/Errors.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,10 +13,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -107,8 +107,8 @@ private:
         Rule(top, 5);
         const QString pages = QString("%1/%2").arg(page_ + 1).arg(pageCount_);
         const qreal pagesWidth = QFontMetricsF(FooterFont()).horizontalAdvance(pages) + kCellPadding;
-        const QString footer = QFontMetricsF(FooterFont()).elidedText(Text(document_.footer), Qt::ElideRight,
-                                                                     kWidth - pagesWidth);
+        const QString footer =
+            QFontMetricsF(FooterFont()).elidedText(Text(document_.footer), Qt::ElideRight, kWidth - pagesWidth);
         const QRectF line(kLeft, top + 40, kWidth, LineHeight(FooterFont()));
         Draw(line, Qt::AlignLeft | Qt::AlignTop, footer, FooterFont());
         Draw(line, Qt::AlignRight | Qt::AlignTop, pages, FooterFont());

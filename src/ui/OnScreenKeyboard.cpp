@@ -68,7 +68,8 @@ bool OnScreenKeyboard::eventFilter(QObject* watched, QEvent* event) {
         // The press has given the field the focus.
         if (Settings.OnScreenKeyboard && IsTypingField(touched) && touched->hasFocus())
             QGuiApplication::inputMethod()->show();
-        QMetaObject::invokeMethod(this, [this] { FollowKeyboard(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FollowKeyboard(); }, Qt::QueuedConnection);
     }
     return false;
 }

@@ -14,8 +14,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
@@ -149,8 +149,10 @@ void QtPerson::ShowError(const std::string& text) {
 }
 
 void QtPerson::SetBusy(bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void QtPerson::KeepPainted() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
@@ -184,9 +186,7 @@ void QtPerson::ShowProgress(const std::string& text) {
     KeepPainted();
 }
 
-void QtPerson::OpenAddress(const std::string& address) {
-    QDesktopServices::openUrl(QUrl(Q(address)));
-}
+void QtPerson::OpenAddress(const std::string& address) { QDesktopServices::openUrl(QUrl(Q(address))); }
 
 void QtPerson::ShowModal(Screen screen, ModalState* state) {
     QDialog* dialog = ScreenFor(screen);

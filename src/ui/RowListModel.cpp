@@ -14,9 +14,7 @@ RowListModel::RowListModel(RowList& list, std::vector<GridColumn> columns, QObje
 
 RowListModel::~RowListModel() { list_.Unsubscribe(subscription_); }
 
-int RowListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : list_.RecordCount();
-}
+int RowListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.RecordCount(); }
 
 int RowListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());

@@ -26,16 +26,16 @@ uint64_t TimeOf(const QKeyEvent* key) {
 
 bool IsModifier(int key) {
     switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -75,19 +75,20 @@ QLineEdit* ScanBurstFilter::LastScanField() const { return lastScanField_; }
 
 bool ScanBurstFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched->property(kScanFieldProperty).toBool()) lastScanField_ = static_cast<QLineEdit*>(watched);
-        return false;
-    case QEvent::KeyPress:
-        return FirstReceiver(watched, event) && KeyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!FirstReceiver(watched, event) || key->isAutoRepeat() || !keptKeys_.erase(key->key())) return false;
-        key->accept();
-        return true;
-    }
-    default:
-        return false;
+        case QEvent::FocusIn:
+            if (watched->property(kScanFieldProperty).toBool()) lastScanField_ = static_cast<QLineEdit*>(watched);
+            return false;
+        case QEvent::KeyPress:
+            return FirstReceiver(watched, event) &&
+                   KeyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!FirstReceiver(watched, event) || key->isAutoRepeat() || !keptKeys_.erase(key->key())) return false;
+            key->accept();
+            return true;
+        }
+        default:
+            return false;
     }
 }
 

@@ -58,8 +58,10 @@ bool SignaturePad::event(QEvent* event) {
             auto* touch = static_cast<QTouchEvent*>(event);
             if (touch->points().isEmpty()) return true;
             const QPointF point = touch->points().front().position();
-            if (event->type() == QEvent::TouchBegin) Begin(point);
-            else Extend(point);
+            if (event->type() == QEvent::TouchBegin)
+                Begin(point);
+            else
+                Extend(point);
             if (event->type() == QEvent::TouchEnd) End();
             event->accept();
             return true;

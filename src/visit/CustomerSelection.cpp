@@ -1,7 +1,7 @@
 #include "visit/CustomerSelection.h"
 
-#include "context/DayLog.h"
 #include "base/PersonPort.h"
+#include "context/DayLog.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 

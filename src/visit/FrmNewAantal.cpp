@@ -31,8 +31,8 @@ TFormNewAantal::TFormNewAantal(QWidget* parent) : QDialog(parent) {
     SpinEditNewAantal = MakeSpinEdit(panel, "SpinEditNewAantal", 200, 37, 113, 40, 1);
     ComboBox10tal = MakePickList(panel, "ComboBox10tal",
                                  {"Voeg tiental toe", "10", "20", "30", "40", "50", "60", "70", "80", "90"}, 336, 16);
-    ComboBox1tal = MakePickList(panel, "ComboBox1tal",
-                                {"Voeg aantal toe", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 336, 60);
+    ComboBox1tal =
+        MakePickList(panel, "ComboBox1tal", {"Voeg aantal toe", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 336, 60);
     ButtonNewAantalOK = MakeButton(panel, "ButtonNewAantalOK", "OK", 56, 136, 120, 100);
     ButtonNewAantalAnnuleer = MakeButton(panel, "ButtonNewAantalAnnuleer", "Terug", 288, 136, 120, 100);
     setTabOrder(SpinEditNewAantal, ButtonNewAantalOK);

@@ -20,7 +20,9 @@ namespace {
 constexpr int kTitlePixels = 25;
 
 std::vector<GridColumn> OrderLineColumns() {
-    return {{"linenummer", "Regelnr", 100}, {"aantal", "Aantal", 100}, {"apn", "APN", 100},
+    return {{"linenummer", "Regelnr", 100},
+            {"aantal", "Aantal", 100},
+            {"apn", "APN", 100},
             {"omschr", "Omschrijving", 575}};
 }
 }  // namespace

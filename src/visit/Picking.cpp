@@ -43,10 +43,12 @@ int AvailableStock(int apn) {
     calc.Close();
     calc.Clear();
     calc.Add("select convert( (select ifnull(aantal,0) from voorraad where apn=assortiment.APN) - ");
-    calc.Add("(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer in "
-             "(select bestelnummer from bestelling where levorderref='aanvul')) + ");
-    calc.Add("(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer in "
-             "(select bestelnummer from bestelling where levorderref='restock')) ");
+    calc.Add(
+        "(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer in "
+        "(select bestelnummer from bestelling where levorderref='aanvul')) + ");
+    calc.Add(
+        "(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer in "
+        "(select bestelnummer from bestelling where levorderref='restock')) ");
     calc.Add(",signed) as 'clc' from assortiment where apn=" + ApnText(apn));
     calc.Open();
     const RowData result = calc.TakeResult();
@@ -88,11 +90,11 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
     const int available = AvailableStock(*apn);
     if (available < quantity) {
         Tell(false);
-        const Answer answer = Person().Ask("Van dit product (APN " + ApnText(*apn) + ") zijn er maar " +
-                                               std::to_string(available) +
-                                               " op voorraad. Toch doorgaan met uitleveren (zelf juiste aantal "
-                                               "invullen)?",
-                                           false);
+        const Answer answer =
+            Person().Ask("Van dit product (APN " + ApnText(*apn) + ") zijn er maar " + std::to_string(available) +
+                             " op voorraad. Toch doorgaan met uitleveren (zelf juiste aantal "
+                             "invullen)?",
+                         false);
         if (answer != Answer::Yes) {
             RefuseScan();
             return std::nullopt;
@@ -132,15 +134,16 @@ void TPicking::RecordPick() {
 
     // One step for the person, one unit for the store: the to-pick line, the picked line
     // and its batch code change together or not at all.
-    const bool written = ExecAllOrNothing(dm, {
-        {{quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
-                                 : std::string("delete from bestelregels "),
-          " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine},
-         {}},
-        {{"insert into bestelregels values(" + pickedKey + "," + std::to_string(quantity) + ")"}, {}},
-        {{"insert into bestelserienrs values(" + pickedKey + ",:serienummer)"},
-         {{"serienummer", SqlValue::Str(scanText)}}},
-    });
+    const bool written = ExecAllOrNothing(
+        dm, {
+                {{quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
+                                         : std::string("delete from bestelregels "),
+                  " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine},
+                 {}},
+                {{"insert into bestelregels values(" + pickedKey + "," + std::to_string(quantity) + ")"}, {}},
+                {{"insert into bestelserienrs values(" + pickedKey + ",:serienummer)"},
+                 {{"serienummer", SqlValue::Str(scanText)}}},
+            });
 
     dm.ReopenDestroyIt();
     dm.ReopenBestelitems();

@@ -92,8 +92,10 @@ bool TShelfCheck::AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists
 
 void TShelfCheck::EditQuantity(ShelfSide side) {
     EditLineQuantity(LinesOf(side), " uit bestelling " + OrderOf(side).AsString("levorderref"));
-    if (side == ShelfSide::ReturnAndDestroy) DMsales->ReopenDestroyIt();
-    else DMsales->ReopenBestelitems();
+    if (side == ShelfSide::ReturnAndDestroy)
+        DMsales->ReopenDestroyIt();
+    else
+        DMsales->ReopenBestelitems();
 }
 
 void TShelfCheck::CheckQuantity() {

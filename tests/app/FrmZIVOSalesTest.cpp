@@ -1,11 +1,9 @@
-#include "app/FrmZIVOSales.h"
-
 #include "app/FrmScreens.h"
-
+#include "app/FrmZIVOSales.h"
 #include "base/Clock.h"
+#include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
-#include "base/TextFile.h"
 #include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 #include "ui/ScreenRegistry.h"
@@ -13,9 +11,9 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include <cstdio>
-
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 std::string Shown(Screen screen) { return "show: " + std::to_string(static_cast<int>(screen)); }
@@ -56,14 +54,10 @@ TEST_F(MainMenuTest, GuardsComeBeforeTheScreens) {
         const char* button;
         std::string expected;
     };
-    for (const Case& c : {Case{-1, -1, "ButtonBeheer", noPersnr},
-                          Case{-1, 12, "ButtonSchap", noPersnr},
-                          Case{-1, 12, "ButtonAanvullijst", noPersnr},
-                          Case{-1, -1, "ButtonPick", noPersnr},
-                          Case{0, -1, "ButtonBeheer", Shown(Screen::Beheer)},
-                          Case{0, -1, "ButtonSchap", noCustomer},
-                          Case{0, -1, "ButtonAanvullijst", noCustomer},
-                          Case{-2, -1, "ButtonPick", noCustomer},
+    for (const Case& c : {Case{-1, -1, "ButtonBeheer", noPersnr}, Case{-1, 12, "ButtonSchap", noPersnr},
+                          Case{-1, 12, "ButtonAanvullijst", noPersnr}, Case{-1, -1, "ButtonPick", noPersnr},
+                          Case{0, -1, "ButtonBeheer", Shown(Screen::Beheer)}, Case{0, -1, "ButtonSchap", noCustomer},
+                          Case{0, -1, "ButtonAanvullijst", noCustomer}, Case{-2, -1, "ButtonPick", noCustomer},
                           Case{0, 12, "ButtonSchap", Shown(Screen::Schapcontrole)},
                           Case{0, 0, "ButtonAanvullijst", Shown(Screen::Aanvullen)},
                           Case{7, 12, "ButtonPick", Shown(Screen::Verzamelen)}}) {
@@ -104,8 +98,9 @@ TEST_F(MainMenuTest, StartUpCreatesTodaysDayLogOnceAndKeepsAnExistingOne) {
 }
 
 TEST_F(MainMenuTest, StartUpResumesTheCustomerOfAnOpenOrderAndTheCaptionFollows) {
-    Exec("insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
-         "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
+    Exec(
+        "insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
+        "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
     Exec("insert into bestelling values(1,12,now(),0,null,'destroy',null)");
     form.show();
     EXPECT_EQ(SelectedCustomer, 12);
@@ -123,8 +118,8 @@ TEST_F(MainMenuTest, AnUnreachableDatabaseIsToldOnceAndTheMenuStillWorks) {
     person.events.clear();
     Click("ButtonBeheer");
     Click("ButtonSchap");
-    EXPECT_EQ(person.events, (std::vector<std::string>{Shown(Screen::Beheer),
-                                                       "inform: Selecteer eerst bij beheer de juiste klant"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{Shown(Screen::Beheer), "inform: Selecteer eerst bij beheer de juiste klant"}));
 }
 
 TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsName) {
@@ -132,7 +127,7 @@ TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsN
     const Screen screens[] = {Screen::Schapcontrole, Screen::Klantlijst,      Screen::Beheer,
                               Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
                               Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
-                              Screen::Pakbon, Screen::Dagafsluiting};
+                              Screen::Pakbon,        Screen::Dagafsluiting};
     for (Screen screen : screens) {
         QDialog* dialog = ScreenFor(screen);
         ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);

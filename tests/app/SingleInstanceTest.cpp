@@ -1,5 +1,4 @@
 #include "app/SingleInstance.h"
-
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

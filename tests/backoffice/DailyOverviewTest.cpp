@@ -1,6 +1,5 @@
-#include "backoffice/DailyOverview.h"
-
 #include "VisitFixture.h"
+#include "backoffice/DailyOverview.h"
 #include "context/Selection.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +8,7 @@
 
 class DailyOverviewTest : public VisitTest {
 protected:
-    void SetUp() override {
-        VisitTest::SetUp();
-    }
+    void SetUp() override { VisitTest::SetUp(); }
     std::vector<std::string> Listed() {
         std::vector<std::string> numbers;
         RowList& list = dm.cdsDBsBestellijst;
@@ -57,8 +54,10 @@ TEST_F(DailyOverviewTest, AnyXmlEntryDirectlyInBestelMeansFilesWaitForUpload) {
         SCOPED_TRACE(c.entry);
         std::filesystem::remove_all(folder.File("bestel"));
         std::filesystem::create_directories(std::filesystem::path(folder.File(c.entry)).parent_path());
-        if (c.directory) std::filesystem::create_directory(folder.File(c.entry));
-        else WriteFileBytes(folder.File(c.entry), "");
+        if (c.directory)
+            std::filesystem::create_directory(folder.File(c.entry));
+        else
+            WriteFileBytes(folder.File(c.entry), "");
         overview.FormShow();
         EXPECT_EQ(Shown(overview.filesToUpload), c.shown);
     }
@@ -66,8 +65,8 @@ TEST_F(DailyOverviewTest, AnyXmlEntryDirectlyInBestelMeansFilesWaitForUpload) {
 
 TEST_F(DailyOverviewTest, RecentOrdersAreYesterdayAndTodayOrTheLastSevenDays) {
     SetFixedClock(LocalTime{2024, 3, 10, 8, 30, 0});
-    const char* dates[] = {"2024-03-03 23:59:59", "2024-03-04 00:00:00", "2024-03-08 23:59:59",
-                           "2024-03-09 00:00:00", "2024-03-10 07:00:00"};
+    const char* dates[] = {"2024-03-03 23:59:59", "2024-03-04 00:00:00", "2024-03-08 23:59:59", "2024-03-09 00:00:00",
+                           "2024-03-10 07:00:00"};
     int number = 1;
     for (const char* date : dates) AddOrder(number++, 325, "aanvul", date, 1);
     Exec("insert into bestelling values(6,325,null,1,null,'aanvul',null)");
@@ -130,8 +129,9 @@ TEST_F(DailyOverviewTest, CheckWebshopOpensTheOrderPageWithTheTokenAsAQueryValue
     overview.CheckWebshop();
     Settings.filtoken = "a&b=c d";
     overview.CheckWebshop();
-    EXPECT_EQ(person.events,
-              (std::vector<std::string>{
-                  "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=s3cret-token&output=html",
-                  "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=a%26b%3Dc%20d&output=html"}));
+    EXPECT_EQ(
+        person.events,
+        (std::vector<std::string>{
+            "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=s3cret-token&output=html",
+            "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=a%26b%3Dc%20d&output=html"}));
 }

@@ -1,8 +1,7 @@
 // The day close: what the van should hold, the count kept as it is scanned, its
 // differences, the returns to hand in and the day's visits.
-#include "backoffice/DayClose.h"
-
 #include "VisitFixture.h"
+#include "backoffice/DayClose.h"
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
 
@@ -30,8 +29,9 @@ protected:
         // 4711 and 42 share no EAN; 77 and 78 share one (written with and without a leading zero).
         Exec("update assortiment set ean='8710000004711' where APN=4711");
         Exec("update assortiment set ean='8710000000042' where APN=42");
-        Exec("insert into assortiment (APN,omschrijving,cat,subcat,ean) values"
-             "(77,'Thee groen','Dranken','Thee','08712345678906'),(78,'Thee zwart','Dranken','Thee','8712345678906')");
+        Exec(
+            "insert into assortiment (APN,omschrijving,cat,subcat,ean) values"
+            "(77,'Thee groen','Dranken','Thee','08712345678906'),(78,'Thee zwart','Dranken','Thee','8712345678906')");
         Exec("insert into voorraad values(4711,10),(42,5),(5000,2)");  // 5000: in the van, not in the assortment
         screen.emplace();
         screen->FormShow();
@@ -45,7 +45,8 @@ protected:
     // A touch on the article's line of the counted list.
     void Touch(int apn) {
         const auto& lines = screen->counted;
-        const auto line = std::find_if(lines.begin(), lines.end(), [apn](const CountedLine& l) { return l.apn == apn; });
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [apn](const CountedLine& l) { return l.apn == apn; });
         ASSERT_NE(line, lines.end()) << apn;
         screen->SelectCountedLine(static_cast<int>(line - lines.begin()));
     }
@@ -72,22 +73,22 @@ protected:
 // the store; a stock download takes out the orders it covers and brings new figures.
 TEST_F(DayCloseTest, ExpectedStockOverEveryOrderStillInTheStore) {
     Exec("insert into voorraad values(99,3)");
-    AddOrder(1, 325, "aanvul");                                 // open
-    AddOrder(2, 325, "restock");                                // open
-    AddOrder(3, 12, "aanvul", "2024-03-05 09:00:00", 1);        // uploaded before the stamp below
-    AddOrder(4, 12, "destroy", "2024-03-05 09:00:00", 1);       // 50 %: not back into stock
-    AddOrder(5, 12, "backorder", "2024-03-05 09:00:00", 1);     // never picked
-    AddOrder(6, 40, "aanvul", "2024-03-05 09:00:00", 1);        // finished, not uploaded
-    AddOrder(7, 40, "restock", "2024-03-05 09:00:00", 1);       // uploaded after the stamp
+    AddOrder(1, 325, "aanvul");                              // open
+    AddOrder(2, 325, "restock");                             // open
+    AddOrder(3, 12, "aanvul", "2024-03-05 09:00:00", 1);     // uploaded before the stamp below
+    AddOrder(4, 12, "destroy", "2024-03-05 09:00:00", 1);    // 50 %: not back into stock
+    AddOrder(5, 12, "backorder", "2024-03-05 09:00:00", 1);  // never picked
+    AddOrder(6, 40, "aanvul", "2024-03-05 09:00:00", 1);     // finished, not uploaded
+    AddOrder(7, 40, "restock", "2024-03-05 09:00:00", 1);    // uploaded after the stamp
     Exec("update bestelling set uploaddatum='2024-03-05 11:00' where bestelnummer in (3,4,5)");
     Exec("update bestelling set uploaddatum='2024-03-05 12:30' where bestelnummer=7");
     AddLine(1, 1, 4711, 2);
     AddLine(1, 2, 4711, 1);    // picked twice for one shop
     AddLine(1, 3, 123456, 4);  // picked, but not in the van stock
     AddLine(2, 1, 4711, 1);
-    AddLine(2, 2, 777, 2);     // only taken back
+    AddLine(2, 2, 777, 2);  // only taken back
     AddLine(3, 1, 4711, 3);
-    AddLine(3, 2, 99, -2);     // a correction left a negative line
+    AddLine(3, 2, 99, -2);  // a correction left a negative line
     AddLine(4, 1, 4711, 5);
     AddLine(5, 1, 42, 9);
     AddLine(6, 1, 99, 1);
@@ -106,14 +107,14 @@ TEST_F(DayCloseTest, DifferencesShortFirstThenOverThenNeverScanned) {
         return CountedArticle{apn, "A" + std::to_string(apn), expected, counted, scanned};
     };
     const DifferenceList result = ClassifyDifferences({
-        article(1, 10, 7, true),    // 3 short
-        article(2, 5, 5, true),     // right
-        article(3, 2, 4, true),     // 2 over
-        article(4, 6, 0, false),    // never scanned
-        article(5, 0, 1, true),     // not expected at all
-        article(6, -4, 0, false),   // the van should hold fewer than none: over
-        article(7, 0, 0, false),    // nothing expected, nothing found
-        article(8, 9, 1, true),     // 8 short
+        article(1, 10, 7, true),   // 3 short
+        article(2, 5, 5, true),    // right
+        article(3, 2, 4, true),    // 2 over
+        article(4, 6, 0, false),   // never scanned
+        article(5, 0, 1, true),    // not expected at all
+        article(6, -4, 0, false),  // the van should hold fewer than none: over
+        article(7, 0, 0, false),   // nothing expected, nothing found
+        article(8, 9, 1, true),    // 8 short
         article(9, 1, 0, false),
         article(10, 2, 0, false),
     });
@@ -128,9 +129,9 @@ TEST_F(DayCloseTest, DifferencesShortFirstThenOverThenNeverScanned) {
 
 TEST_F(DayCloseTest, ScansAddToTheCountAsTheyAreMade) {
     Scan("4711");
-    Scan("004711");         // the first six characters are the article number
+    Scan("004711");  // the first six characters are the article number
     Scan(Gs1("8710000004711"), 3);
-    Scan("005000");         // known from the van stock only
+    Scan("005000");  // known from the van stock only
     EXPECT_EQ(Count(), (Rows{"4711|5", "5000|1"}));
     EXPECT_EQ(screen->lastScan, "Geteld: APN 5000, nu 1 stuk");
     EXPECT_EQ(screen->scanText, "");
@@ -150,7 +151,8 @@ TEST_F(DayCloseTest, BadInputIsToldAndCountsNothing) {
     };
     const Case cases[] = {
         {"555555", 1, "De gescande code '555555' hoort bij geen artikel; er is niets geteld."},
-        {Gs1("8799999999999"), 1, "De gescande code '" + Gs1("8799999999999") + "' hoort bij geen artikel; er is niets geteld."},
+        {Gs1("8799999999999"), 1,
+         "De gescande code '" + Gs1("8799999999999") + "' hoort bij geen artikel; er is niets geteld."},
         {Gs1("8712345678906"), 1,
          "De gescande code '010871234567890617' hoort bij meerdere artikelen (APN 77, 78); er is niets geteld. Scan "
          "het artikelnummer."},
@@ -203,8 +205,8 @@ TEST_F(DayCloseTest, NewCountOnlyAfterYes) {
     screen->NewCount();
     EXPECT_EQ(Count(), Rows{"4711|4"});
     screen->NewCount();
-    EXPECT_EQ(person.events, (Rows{"ask: De telling wissen en opnieuw beginnen?",
-                                   "ask: De telling wissen en opnieuw beginnen?"}));
+    EXPECT_EQ(person.events,
+              (Rows{"ask: De telling wissen en opnieuw beginnen?", "ask: De telling wissen en opnieuw beginnen?"}));
     EXPECT_TRUE(Count().empty());
     EXPECT_EQ(screen->countText, "Er is nog niets geteld.");
     SetFixedClock(LocalTime{2024, 3, 5, 17, 30, 0});
@@ -223,7 +225,7 @@ TEST_F(DayCloseTest, DifferencesFollowTheCountWhileTheirTabIsShown) {
     Scan("4711", 9);
     Scan("42", 5);
     EXPECT_EQ(screen->differences.rows, (std::vector<Rows>{{"4711", "Pindakaas 350g", "7", "9", "+2", "Teveel"},
-                                                          {"5000", "", "2", "0", "-2", "Niet gescand"}}));
+                                                           {"5000", "", "2", "0", "-2", "Niet gescand"}}));
     EXPECT_EQ(screen->differences.totals, Rows{"Tekort: 2 stuks   Teveel: 2 stuks"});
 }
 
@@ -245,7 +247,8 @@ TEST_F(DayCloseTest, ReturnsAndVisitsOfTheDay) {
     EXPECT_EQ(ReturnsSection(returns).totals, Rows{"Totaal retour 50 %: 3 stuks   retour 100 %: 4 stuks"});
 
     const DocumentSection visits = VisitsSection(VisitsOfDay(LocalNow()));
-    EXPECT_EQ(visits.rows, (std::vector<Rows>{{"325", "Jansen", "Utrecht", "1, 2, 3"}, {"12", "Bakker", "Zwolle", "4"}}));
+    EXPECT_EQ(visits.rows,
+              (std::vector<Rows>{{"325", "Jansen", "Utrecht", "1, 2, 3"}, {"12", "Bakker", "Zwolle", "4"}}));
     EXPECT_EQ(visits.totals, Rows{"2 klanten, 4 bestellingen"});
 }
 

@@ -1,6 +1,5 @@
-#include "backoffice/DeliveryNote.h"
-
 #include "VisitFixture.h"
+#include "backoffice/DeliveryNote.h"
 #include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/Management.h"
 #include "context/Selection.h"
@@ -49,11 +48,11 @@ TEST_F(DeliveryNoteTest, AVisitWithEveryKindShowsItsSectionsInTheNotesOrderWitho
     AddFinishedVisit();
     const DeliveryNote note = LoadDeliveryNote({325, kMarch5});
 
-    EXPECT_EQ(Rendered(note), (std::vector<std::string>{"Geleverd:", "3 x 4711 Pindakaas 350g [L2405]",
-                                                        "2 x 42 Caf\xe9 cr\xe8me []", "totaal 5", "Retour 100 %:",
-                                                        "4 x 4711 Pindakaas 350g []", "totaal 4", "Retour 50 %:",
-                                                        "1 x 42 Caf\xe9 cr\xe8me [X1]", "totaal 1", "Nabestelling:",
-                                                        "6 x 123456 Grootverpakking []", "totaal 6"}));
+    EXPECT_EQ(Rendered(note),
+              (std::vector<std::string>{"Geleverd:", "3 x 4711 Pindakaas 350g [L2405]", "2 x 42 Caf\xe9 cr\xe8me []",
+                                        "totaal 5", "Retour 100 %:", "4 x 4711 Pindakaas 350g []", "totaal 4",
+                                        "Retour 50 %:", "1 x 42 Caf\xe9 cr\xe8me [X1]", "totaal 1",
+                                        "Nabestelling:", "6 x 123456 Grootverpakking []", "totaal 6"}));
     EXPECT_EQ(note.customerLines, (std::vector<std::string>{"Jansen", "Dorpsstraat 12", "Utrecht"}));
     EXPECT_EQ(note.orders, (std::vector<int>{10, 11, 12, 13}));
     EXPECT_EQ(FormatYmdHm(note.finished), "20240305 14:30");
@@ -225,7 +224,8 @@ TEST_F(DeliveryNoteTest, PakbonNaKlaarShowsTheNoteAfterTheLastBoxOfAFinishingTha
         const bool shown = !person.events.empty() && person.events.back() == kShown;
         EXPECT_EQ(shown, c.shown);
         if (c.shown) {
-            EXPECT_EQ(person.events[person.events.size() - 2], "inform: Klaar. Sluit af of selecteer een nieuwe klant.");
+            EXPECT_EQ(person.events[person.events.size() - 2],
+                      "inform: Klaar. Sluit af of selecteer een nieuwe klant.");
             EXPECT_EQ(DeliveryNoteScreen.note.visit.customer, 325);
             EXPECT_EQ(DeliveryNoteScreen.note.orders, (std::vector<int>{aanvul, backorder}));
         }

@@ -37,12 +37,18 @@ std::string Name(Fault fault) { return fault == Fault::Statement ? "Statement" :
 
 std::string Name(Step step) {
     switch (step) {
-        case Step::Finish: return "Finish";
-        case Step::UploadTwoOrders: return "UploadTwoOrders";
-        case Step::Pick: return "Pick";
-        case Step::Correction: return "Correction";
-        case Step::ListSync: return "ListSync";
-        case Step::StockSync: return "StockSync";
+        case Step::Finish:
+            return "Finish";
+        case Step::UploadTwoOrders:
+            return "UploadTwoOrders";
+        case Step::Pick:
+            return "Pick";
+        case Step::Correction:
+            return "Correction";
+        case Step::ListSync:
+            return "ListSync";
+        case Step::StockSync:
+            return "StockSync";
     }
     return "";
 }
@@ -52,11 +58,13 @@ void PrintTo(Fault fault, std::ostream* out) { *out << Name(fault); }
 
 const std::string kOldArticleList = "APN;merk\r\n4711;oud\r\n";
 const std::string kOldCustomerList = "325,'Oud','','','','',NULL,'Oudorp','','','',NULL,NULL,'',''\r\n";
-const std::string kArticleList = "APN;merk;vendorpartnr;cat;subcat;omschrijving;7;8;9;10;11;status;verpakking;14;15;EAN\r\n"
-                                 "4711;Merk;VP1;Brood;Beleg;Pindakaas;7;8;9;10;11;;\"Pot\";14;15;8710000004711\r\n"
-                                 "42;Merk;VP2;Zuivel;Room;Room;7;8;9;10;11;EOL;\"Pak\";14;15;8710000000042\r\n";
-const std::string kCustomerList = "325,'Jansen','','','Dorpsstraat','1',NULL,'Utrecht','','','',NULL,NULL,'',''\r\n"
-                                  "12,'Bakker','','','Plein','9',NULL,'Zwolle','','','',NULL,NULL,'',''\r\n";
+const std::string kArticleList =
+    "APN;merk;vendorpartnr;cat;subcat;omschrijving;7;8;9;10;11;status;verpakking;14;15;EAN\r\n"
+    "4711;Merk;VP1;Brood;Beleg;Pindakaas;7;8;9;10;11;;\"Pot\";14;15;8710000004711\r\n"
+    "42;Merk;VP2;Zuivel;Room;Room;7;8;9;10;11;EOL;\"Pak\";14;15;8710000000042\r\n";
+const std::string kCustomerList =
+    "325,'Jansen','','','Dorpsstraat','1',NULL,'Utrecht','','','',NULL,NULL,'',''\r\n"
+    "12,'Bakker','','','Plein','9',NULL,'Zwolle','','','',NULL,NULL,'',''\r\n";
 const std::vector<OrderFileLine> kUploadLines[] = {{{4711, 3}, {42, 1}}, {{42, 5}}};
 const int kUploadOrders[] = {501, 502};
 
@@ -91,7 +99,8 @@ protected:
 
     // The step's starting point: the same store and files every time.
     void Prepare() {
-        for (const char* table : {"bestelserienrs", "bestelregels", "bestelling", "voorraad", "assortiment", "klantlijst"})
+        for (const char* table :
+             {"bestelserienrs", "bestelregels", "bestelling", "voorraad", "assortiment", "klantlijst"})
             Exec(std::string("delete from ") + table);
         for (const auto& entry : std::filesystem::directory_iterator(Settings.ExeFolder)) {
             const std::string name = entry.path().filename();
@@ -100,10 +109,12 @@ protected:
         ForceDirectories(TodayFolder());
         CreateDayLogIfMissing();
         person.events.clear();
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','1','Utrecht'),(12,'Bakker','Plein','9','Zwolle')");
-        Exec("insert into assortiment (APN,omschrijving,cat,subcat,ean,tag) values"
-             "(4711,'Pindakaas','Brood','Beleg','8710000004711','00'),(42,'Room','Zuivel','Room','8710000000042','00')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','1','Utrecht'),(12,'Bakker','Plein','9','Zwolle')");
+        Exec(
+            "insert into assortiment (APN,omschrijving,cat,subcat,ean,tag) values"
+            "(4711,'Pindakaas','Brood','Beleg','8710000004711','00'),(42,'Room','Zuivel','Room','8710000000042','00')");
         Exec("insert into voorraad values(4711,100),(42,100)");
         // Another customer's finished order: nothing of a step may land in it.
         Exec("insert into bestelling values(900,12,'2024-03-04 10:00:00',1,null,'aanvul',null)");
@@ -111,19 +122,26 @@ protected:
         SelectedCustomer = 325;
         SelectedCustomerText = "325, Jansen, Dorpsstraat 1, Utrecht";
         switch (step()) {
-            case Step::Finish: return PrepareFinish();
-            case Step::UploadTwoOrders: return PrepareUpload();
-            case Step::Pick: return PreparePicking("11,1,4711,3", "12,1,42,1");
-            case Step::Correction: return PrepareCorrection();
-            case Step::ListSync: return PrepareListSync();
-            case Step::StockSync: return PrepareStockSync();
+            case Step::Finish:
+                return PrepareFinish();
+            case Step::UploadTwoOrders:
+                return PrepareUpload();
+            case Step::Pick:
+                return PreparePicking("11,1,4711,3", "12,1,42,1");
+            case Step::Correction:
+                return PrepareCorrection();
+            case Step::ListSync:
+                return PrepareListSync();
+            case Step::StockSync:
+                return PrepareStockSync();
         }
     }
 
     void PrepareFinish() {
-        Exec("insert into bestelling values(1,325,'2024-03-05 09:00:00',0,null,'destroy',null),"
-             "(2,325,'2024-03-05 09:00:00',0,null,'restock',null),(3,325,'2024-03-05 09:00:00',0,null,'backorder',null),"
-             "(4,325,'2024-03-05 09:00:00',0,null,'aanvul',null)");
+        Exec(
+            "insert into bestelling values(1,325,'2024-03-05 09:00:00',0,null,'destroy',null),"
+            "(2,325,'2024-03-05 09:00:00',0,null,'restock',null),(3,325,'2024-03-05 09:00:00',0,null,'backorder',null),"
+            "(4,325,'2024-03-05 09:00:00',0,null,'aanvul',null)");
         Exec("insert into bestelregels values(1,1,42,2),(2,1,4711,1),(4,1,4711,3),(4,2,42,0)");
         Exec("insert into bestelserienrs values(4,1,4711,'L1')");
         ReopenOrderList(SelectedCustomerOpenOrdersCondition());
@@ -147,8 +165,9 @@ protected:
     // the picked line with a batch code, and the picking screen open.
     void PreparePicking(const std::string& toPickLine, const std::string& pickedLine) {
         const auto order = [](const std::string& line) { return line.substr(0, line.find(',')); };
-        Exec("insert into bestelling values(" + order(toPickLine) + ",325,'2024-03-05 09:00:00',0,null,'backorder',null),(" +
-             order(pickedLine) + ",325,'2024-03-05 09:00:00',0,null,'aanvul',null)");
+        Exec("insert into bestelling values(" + order(toPickLine) +
+             ",325,'2024-03-05 09:00:00',0,null,'backorder',null),(" + order(pickedLine) +
+             ",325,'2024-03-05 09:00:00',0,null,'aanvul',null)");
         Exec("insert into bestelregels values(" + toPickLine + "),(" + pickedLine + ")");
         Exec("insert into bestelserienrs values(" + pickedLine.substr(0, pickedLine.rfind(',')) + ",'B1')");
         ReopenOrderList(SelectedCustomerOpenOrdersCondition());
@@ -171,9 +190,10 @@ protected:
     }
 
     void PrepareStockSync() {
-        Exec("insert into bestelling values(31,325,'2024-01-29 10:00',1,null,'aanvul','2024-01-30 08:00:00'),"
-             "(32,325,'2024-01-29 10:00',1,null,'restock','2024-01-31 10:30:00'),"
-             "(33,325,'2024-03-05 09:00',0,null,'aanvul',null)");
+        Exec(
+            "insert into bestelling values(31,325,'2024-01-29 10:00',1,null,'aanvul','2024-01-30 08:00:00'),"
+            "(32,325,'2024-01-29 10:00',1,null,'restock','2024-01-31 10:30:00'),"
+            "(33,325,'2024-03-05 09:00',0,null,'aanvul',null)");
         Exec("insert into bestelregels values(31,1,4711,2),(31,2,42,1),(32,1,4711,1),(33,1,42,4)");
         Exec("insert into bestelserienrs values(31,1,4711,'L31'),(32,1,4711,'L32')");
         ReopenOrderList(SelectedCustomerOpenOrdersCondition());
@@ -184,17 +204,26 @@ protected:
     // The step as the person starts it; a failure reaches the general error handler.
     void Run() {
         switch (step()) {
-            case Step::Finish: RunGuarded(FinishCustomerOrders); return;
-            case Step::UploadTwoOrders: RunGuarded(UploadOrders); return;
-            case Step::Pick: return PickAsThePersonDoes();
+            case Step::Finish:
+                RunGuarded(FinishCustomerOrders);
+                return;
+            case Step::UploadTwoOrders:
+                RunGuarded(UploadOrders);
+                return;
+            case Step::Pick:
+                return PickAsThePersonDoes();
             case Step::Correction:
                 RunGuarded([&] {
                     RowList& picked = dm.cdsDBsBestelitems;
                     if (picked.Active() && picked.Locate("apn", "4711")) picking.ChangePickedLineQuantity();
                 });
                 return;
-            case Step::ListSync: RunGuarded(SyncLists); return;
-            case Step::StockSync: RunGuarded(SyncVanStock); return;
+            case Step::ListSync:
+                RunGuarded(SyncLists);
+                return;
+            case Step::StockSync:
+                RunGuarded(SyncVanStock);
+                return;
         }
     }
 
@@ -238,8 +267,9 @@ protected:
     World Now() {
         World world;
         for (const auto& [prefix, sql] : std::vector<std::pair<std::string, std::string>>{
-                 {"order ", "select bestelnummer,klantnummer,status,levorderref,if(datum is null,'-','dated'),"
-                            "if(uploaddatum is null,'-','up') from bestelling order by 1"},
+                 {"order ",
+                  "select bestelnummer,klantnummer,status,levorderref,if(datum is null,'-','dated'),"
+                  "if(uploaddatum is null,'-','up') from bestelling order by 1"},
                  {"line ", "select * from bestelregels order by 1,2"},
                  {"batch ", "select * from bestelserienrs order by 1,2,4"},
                  {"stock ", "select * from voorraad order by 1"},
@@ -295,18 +325,20 @@ protected:
         for (int i = 0; i < 2; ++i) {
             const std::string nr = std::to_string(kUploadOrders[i]);
             SCOPED_TRACE("order " + nr);
-            const auto sent = std::count_if(received.begin() + static_cast<std::ptrdiff_t>(ordersAtPeerBefore),
-                                            received.end(), [&](const auto& order) { return order.body == UploadFile(i); });
+            const auto sent =
+                std::count_if(received.begin() + static_cast<std::ptrdiff_t>(ordersAtPeerBefore), received.end(),
+                              [&](const auto& order) { return order.body == UploadFile(i); });
             const auto asked = std::count_if(person.events.begin(), person.events.end(), [&](const std::string& event) {
                 return event.starts_with("ask: Bestelling " + nr + " ");
             });
             EXPECT_GE(sent, 1);
             EXPECT_LE(sent, 1 + asked);
-            const bool toldNotAgain = std::any_of(person.events.begin(), person.events.end(), [&](const std::string& e) {
-                return e.starts_with("inform: Bestelling " + nr + " is door de webshop aangenomen");
-            });
-            const bool recorded = QueryText("select if(uploaddatum is null,'-','up') from bestelling where bestelnummer=" +
-                                            nr) == "up";
+            const bool toldNotAgain =
+                std::any_of(person.events.begin(), person.events.end(), [&](const std::string& e) {
+                    return e.starts_with("inform: Bestelling " + nr + " is door de webshop aangenomen");
+                });
+            const bool recorded =
+                QueryText("select if(uploaddatum is null,'-','up') from bestelling where bestelnummer=" + nr) == "up";
             EXPECT_NE(recorded, toldNotAgain);
             EXPECT_FALSE(FileExists(Settings.ExeFolder + "/bestel/" + nr + ".xml"));
             const std::string kept = recorded ? TodayFolder() + "/" + nr + "202403051432.xml"
@@ -353,17 +385,14 @@ TEST_P(FaultSweepTest, NothingIsLostDoubledMisplacedOrCutShortWhateverFails) {
 }
 
 // A pick and a correction write no file.
-INSTANTIATE_TEST_SUITE_P(StepsAndFaults, FaultSweepTest,
-                         ::testing::Values(std::tuple{Step::Finish, Fault::Statement},
-                                           std::tuple{Step::Finish, Fault::FileWrite},
-                                           std::tuple{Step::UploadTwoOrders, Fault::Statement},
-                                           std::tuple{Step::UploadTwoOrders, Fault::FileWrite},
-                                           std::tuple{Step::Pick, Fault::Statement},
-                                           std::tuple{Step::Correction, Fault::Statement},
-                                           std::tuple{Step::ListSync, Fault::Statement},
-                                           std::tuple{Step::ListSync, Fault::FileWrite},
-                                           std::tuple{Step::StockSync, Fault::Statement},
-                                           std::tuple{Step::StockSync, Fault::FileWrite}),
-                         [](const auto& info) { return Name(std::get<0>(info.param)) + Name(std::get<1>(info.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    StepsAndFaults, FaultSweepTest,
+    ::testing::Values(std::tuple{Step::Finish, Fault::Statement}, std::tuple{Step::Finish, Fault::FileWrite},
+                      std::tuple{Step::UploadTwoOrders, Fault::Statement},
+                      std::tuple{Step::UploadTwoOrders, Fault::FileWrite}, std::tuple{Step::Pick, Fault::Statement},
+                      std::tuple{Step::Correction, Fault::Statement}, std::tuple{Step::ListSync, Fault::Statement},
+                      std::tuple{Step::ListSync, Fault::FileWrite}, std::tuple{Step::StockSync, Fault::Statement},
+                      std::tuple{Step::StockSync, Fault::FileWrite}),
+    [](const auto& info) { return Name(std::get<0>(info.param)) + Name(std::get<1>(info.param)); });
 
 }  // namespace

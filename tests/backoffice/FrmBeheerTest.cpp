@@ -1,5 +1,4 @@
 #include "backoffice/FrmBeheer.h"
-
 #include "context/Selection.h"
 #include "settings/LocalDatabase.h"
 #include "store/Schema.h"
@@ -26,8 +25,9 @@ class ManagementScreenTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        Exec("insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
-             "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
+        Exec(
+            "insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
+            "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
     }
     void SelectJansen() {
         SearchCustomers("Jansen");
@@ -126,9 +126,9 @@ TEST_F(ManagementScreenTest, SelectCustomerShowsTheListAndThenReturnsToTheMainMe
 TEST_F(ManagementScreenTest, ButtonsOpenTheirScreensAndTerugCloses) {
     form.show();
     for (const char* name : {"ButtonInzien", "ButtonOverzicht", "ButtonInstellingen"}) Click(name);
-    EXPECT_EQ(person.events, (std::vector<std::string>{Shown(Screen::Besteloverzicht),
-                                                       Shown(Screen::OverzichtZIVOSales),
-                                                       Shown(Screen::Instellingen)}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{Shown(Screen::Besteloverzicht), Shown(Screen::OverzichtZIVOSales),
+                                        Shown(Screen::Instellingen)}));
     EXPECT_TRUE(form.isVisible());
     Click("ButtonBeheerSluiten");
     EXPECT_FALSE(form.isVisible());

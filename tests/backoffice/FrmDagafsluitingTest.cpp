@@ -1,9 +1,8 @@
 // The counting screen as a person uses it: scans typed into the focused field, a count
 // that survives closing the screen and a restart, a correction on the touch list, the
 // differences, and the PDF report read back as text.
-#include "backoffice/FrmDagafsluiting.h"
-
 #include "VisitFixture.h"
+#include "backoffice/FrmDagafsluiting.h"
 #include "context/DatabaseConnect.h"
 #include "context/DayLog.h"
 #include "support/FormChecks.h"
@@ -173,7 +172,8 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
     TypeQuantity("2");
     Scan("4711");
     Scan("123456");  // in the van although it should not be
-    EXPECT_EQ(Grid("DBGridGeteld"), (Rows{"42|Caf\xe9 cr\xe8me|4", "123456|Grootverpakking|1", "4711|Pindakaas 350g|4"}));
+    EXPECT_EQ(Grid("DBGridGeteld"),
+              (Rows{"42|Caf\xe9 cr\xe8me|4", "123456|Grootverpakking|1", "4711|Pindakaas 350g|4"}));
 
     Find<QTabWidget>("PageControlDagafsluiting")->setCurrentIndex(1);
     const Rows differences = {"4711|Pindakaas 350g|8|4|-4|Tekort", "42|Caf\xe9 cr\xe8me|5|4|-1|Tekort",
@@ -193,8 +193,8 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
         const std::string printed = std::regex_replace(line, std::regex("\\|"), " ");
         EXPECT_TRUE(HasLine(text, printed)) << printed;
     }
-    for (const char* line : {"Dagafsluiting 05-03-2024", "Tekort: 10 stuks Teveel: 1 stuk",
-                             "42 Caf\xe9 cr\xe8me 1 0", "99 Leeg 0 2", "325 Jansen Utrecht 1, 2, 3"})
+    for (const char* line : {"Dagafsluiting 05-03-2024", "Tekort: 10 stuks Teveel: 1 stuk", "42 Caf\xe9 cr\xe8me 1 0",
+                             "99 Leeg 0 2", "325 Jansen Utrecht 1, 2, 3"})
         EXPECT_TRUE(HasLine(text, line)) << line;
 
     // A later save replaces the report and leaves nothing else behind.
@@ -209,8 +209,8 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (Rows{"Dagafsluiting20240305.pdf", "LogVandaag.txt"}));
-    EXPECT_EQ(DayLogLines(), (Rows{"20240305 10:00 Telling dagafsluiting begonnen",
-                                   "20240305 10:00 Dagafsluiting opgeslagen: " + pdf,
-                                   "20240305 10:00 Dagafsluiting opgeslagen: " + pdf}));
+    EXPECT_EQ(DayLogLines(),
+              (Rows{"20240305 10:00 Telling dagafsluiting begonnen", "20240305 10:00 Dagafsluiting opgeslagen: " + pdf,
+                    "20240305 10:00 Dagafsluiting opgeslagen: " + pdf}));
     form.reset();
 }

@@ -1,7 +1,6 @@
-#include "backoffice/FrmPakbon.h"
-
 #include "VisitFixture.h"
 #include "backoffice/DeliveryNoteScreen.h"
+#include "backoffice/FrmPakbon.h"
 #include "support/FormChecks.h"
 #include "support/PdfText.h"
 #include "ui/SignaturePad.h"
@@ -94,11 +93,29 @@ TEST_F(FrmPakbonTest, ASignedNoteIsSavedAsAPdfWithTheShopEveryDescriptionTheTota
 
     EXPECT_EQ(person.events, std::vector<std::string>{Saved()});
     const std::string text = PdfText(NotePath());
-    for (const char* part : {"Pakbon", "Groothandel Z\xc3\xa9ro", "Kade 1, 1011 AB Amsterdam", "Klant 325", "Jansen",
-                             "Dorpsstraat 12", "Utrecht", "Datum 05-03-2024 14:30", "Medewerker 7, filiaal 12",
-                             "Geleverd", "Retour 100 %", "Retour 50 %", "Nabestelling", "Pindakaas 350g",
-                             "Caf\xc3\xa9 cr\xc3\xa8me", "Grootverpakking", "L2405", "Totaal 5 stuks", "Totaal 4 stuks",
-                             "Totaal 1 stuk", "Totaal 6 stuks", "Naam: P. de Vries", "Bestellingen 10, 11, 12, 13"}) {
+    for (const char* part : {"Pakbon",
+                             "Groothandel Z\xc3\xa9ro",
+                             "Kade 1, 1011 AB Amsterdam",
+                             "Klant 325",
+                             "Jansen",
+                             "Dorpsstraat 12",
+                             "Utrecht",
+                             "Datum 05-03-2024 14:30",
+                             "Medewerker 7, filiaal 12",
+                             "Geleverd",
+                             "Retour 100 %",
+                             "Retour 50 %",
+                             "Nabestelling",
+                             "Pindakaas 350g",
+                             "Caf\xc3\xa9 cr\xc3\xa8me",
+                             "Grootverpakking",
+                             "L2405",
+                             "Totaal 5 stuks",
+                             "Totaal 4 stuks",
+                             "Totaal 1 stuk",
+                             "Totaal 6 stuks",
+                             "Naam: P. de Vries",
+                             "Bestellingen 10, 11, 12, 13"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     }
     EXPECT_EQ(text.find("Niet getekend"), std::string::npos);
@@ -150,6 +167,7 @@ TEST_F(FrmPakbonTest, TerugWritesNothingAndAfdrukkenSavesAlsoWithoutAPrinter) {
     form->show();
     Click("ButtonAfdrukken");
     EXPECT_EQ(person.events, std::vector<std::string>{"inform: Er is geen printer om op af te drukken. De pakbon is "
-                                                      "wel opgeslagen in " + NotePath() + "."});
+                                                      "wel opgeslagen in " +
+                                                      NotePath() + "."});
     EXPECT_NE(PdfText(NotePath()).find("Niet getekend"), std::string::npos);
 }

@@ -1,18 +1,18 @@
-#include "backoffice/OrderUpload.h"
-
 #include "backoffice/OrderFiles.h"
-#include "net/WebClient.h"
+#include "backoffice/OrderUpload.h"
 #include "base/Clock.h"
+#include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
-#include "base/TextFile.h"
+#include "net/WebClient.h"
 #include "support/OrderFileText.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
 #include "visit/CustomerSelection.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -121,8 +121,8 @@ TEST_F(OrderUploadTest, AcceptedOrderIsRecordedFiledAndCheckedThenTheVisitListIs
     EXPECT_EQ(DayLogLines(), (std::vector<std::string>{kStamp + "Upload gelukt van " + Waiting("123.xml"),
                                                        kStamp + "Bestelnr 123 succesvol ge-upload",
                                                        kStamp + "Van klantnummer 325 staan nog bestellingen open."}));
-    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Van klantnummer 325 staan nog bestellingen open.",
-                                                       "inform: Klaar"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"inform: Van klantnummer 325 staan nog bestellingen open.", "inform: Klaar"}));
     EXPECT_TRUE(person.everBusy);
     EXPECT_EQ(person.busyDepth, 0);
     ASSERT_EQ(dm.cdsDBsBestel.RecordCount(), 1);
@@ -132,8 +132,9 @@ TEST_F(OrderUploadTest, AcceptedOrderIsRecordedFiledAndCheckedThenTheVisitListIs
 TEST_F(OrderUploadTest, OrderFilesAsFinishingWritesThemAreAcceptedAndMatchTheirAnswers) {
     Settings.persnr = 7;
     Settings.filiaalnummer = 12;
-    Exec("insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas','Brood','Beleg'),"
-         "(42,'Room','Zuivel','Room')");
+    Exec(
+        "insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas','Brood','Beleg'),"
+        "(42,'Room','Zuivel','Room')");
     Order(17, 0, "null", {{4711, 3}, {42, 2}});
     Exec("update bestelling set levorderref='restock' where bestelnummer=17");
     Exec("insert into bestelserienrs values(17,1,4711,'L2405')");
@@ -249,8 +250,8 @@ TEST_F(OrderUploadTest, WebShopOfAnUntrustedAuthorityGetsNothing) {
 }
 
 TEST_F(OrderUploadTest, FilesOfOrdersNotWaitingAreFiledWithoutSendingAndOtherNamesLeftAlone) {
-    Order(124, 0, "null", kLines);                              // still open
-    Order(125, 1, "'2024-03-04 10:00:00'", {{4711, 3}});        // uploaded yesterday
+    Order(124, 0, "null", kLines);                        // still open
+    Order(125, 1, "'2024-03-04 10:00:00'", {{4711, 3}});  // uploaded yesterday
     for (const std::string name : {"124.xml", "125.xml", "126.xml", "notes.xml", "12a.xml", "127.txt"})
         WriteFileBytes(Waiting(name), "<Order>\r\n", true);
     ForceDirectories(DayFolderFor("20240304"));
@@ -307,17 +308,18 @@ TEST_F(OrderUploadTest, AnswerThatCannotBeReadIsReported) {
 }
 
 TEST_F(OrderUploadTest, EndReportsOpenCustomersAndOnlyTheFirstOrderNotUploaded) {
-    Exec("insert into bestelling values(1,40,now(),0,null,'aanvul',null),(2,12,now(),0,null,'destroy',null),"
-         "(3,12,now(),0,null,'aanvul',null),(50,999,now(),1,null,'aanvul',null),(51,325,now(),1,null,'backorder',null),"
-         "(52,325,now(),1,null,'aanvul','2000-01-01')");
+    Exec(
+        "insert into bestelling values(1,40,now(),0,null,'aanvul',null),(2,12,now(),0,null,'destroy',null),"
+        "(3,12,now(),0,null,'aanvul',null),(50,999,now(),1,null,'aanvul',null),(51,325,now(),1,null,'backorder',null),"
+        "(52,325,now(),1,null,'aanvul','2000-01-01')");
 
     UploadOrders();
 
     EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 0);
-    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Van klantnummer 12 staan nog bestellingen open.",
-                                                       "inform: Van klantnummer 40 staan nog bestellingen open.",
-                                                       "inform: Bestelling 50 is nog niet ge-upload!",
-                                                       "inform: Klaar"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"inform: Van klantnummer 12 staan nog bestellingen open.",
+                                        "inform: Van klantnummer 40 staan nog bestellingen open.",
+                                        "inform: Bestelling 50 is nog niet ge-upload!", "inform: Klaar"}));
     EXPECT_EQ(DayLogLines(), (std::vector<std::string>{kStamp + "Van klantnummer 12 staan nog bestellingen open.",
                                                        kStamp + "Van klantnummer 40 staan nog bestellingen open.",
                                                        kStamp + "Bestelling 50 is nog niet ge-upload!"}));
@@ -394,8 +396,9 @@ TEST_F(OrderUploadTest, AnOrderLeftWithoutAnswerIsSentAgainOnlyWhenThePersonSays
     EXPECT_TRUE(FileExists(Waiting("123.xml")));
     EXPECT_TRUE(FileExists(Marker(123)));
     ASSERT_GE(DayLogLines().size(), 3u);
-    EXPECT_EQ(DayLogLines()[2], kStamp + "Bestelling 123 is mogelijk toch bij de webshop aangekomen: de volgende "
-                                         "upload vraagt eerst of hij opnieuw verstuurd moet worden.");
+    EXPECT_EQ(DayLogLines()[2], kStamp +
+                                    "Bestelling 123 is mogelijk toch bij de webshop aangekomen: de volgende "
+                                    "upload vraagt eerst of hij opnieuw verstuurd moet worden.");
 
     struct Press {
         Answer answer;
@@ -417,8 +420,9 @@ TEST_F(OrderUploadTest, AnOrderLeftWithoutAnswerIsSentAgainOnlyWhenThePersonSays
         EXPECT_EQ(FileExists(Waiting("123.xml")), !press.uploaded);
         EXPECT_EQ(FileExists(Marker(123)), !press.uploaded);
         if (!press.uploaded) {
-            EXPECT_EQ(DayLogLines()[0], kStamp + "Bestelling 123 niet opnieuw verstuurd: mogelijk heeft de webshop deze "
-                                                 "al. Het bestand blijft wachten.");
+            EXPECT_EQ(DayLogLines()[0], kStamp +
+                                            "Bestelling 123 niet opnieuw verstuurd: mogelijk heeft de webshop deze "
+                                            "al. Het bestand blijft wachten.");
         }
     }
 }
@@ -427,7 +431,8 @@ TEST_F(OrderUploadTest, ADroppedConnectionPostsTheOrderOncePerPressAndTheNextPre
     // A download first, so that the client holds a kept-alive connection to the web shop.
     WriteFileBytes(peer.DataFolder() + "/assortiment.csv", "APN;merk\r\n");
     ConfigureHttpClient(Settings.filtoken);
-    ASSERT_FALSE(IdHTTP().Get("https://" + peer.Domain() + "/site/api/csvget.php?username=bus07&token=geheim42").failed);
+    ASSERT_FALSE(
+        IdHTTP().Get("https://" + peer.Domain() + "/site/api/csvget.php?username=bus07&token=geheim42").failed);
     peer.sim.SetDropOrders(true);
     WaitingOrder(123, kLines);
 
@@ -469,15 +474,19 @@ TEST_F(OrderUploadTest, ARequestRefusedBeforeAnythingWentOutIsTriedAgainWithoutA
 }
 
 TEST_F(OrderUploadTest, AnAcceptanceThatCannotBeRecordedStopsEverySecondSend) {
-    Exec("create trigger no_upload_moment before update on bestelling for each row "
-         "signal sqlstate '45000' set message_text='schijf vol'");
+    Exec(
+        "create trigger no_upload_moment before update on bestelling for each row "
+        "signal sqlstate '45000' set message_text='schijf vol'");
     WaitingOrder(123, kLines);
 
     UploadOrders();
 
-    const std::string told = "Bestelling 123 is door de webshop aangenomen, maar dat kon niet worden vastgelegd (schijf "
-                             "vol). Het bestand heet nu " + Waiting("123.xml") + ".aangenomen. Verstuur bestelling 123 "
-                             "niet nog eens!";
+    const std::string told =
+        "Bestelling 123 is door de webshop aangenomen, maar dat kon niet worden vastgelegd (schijf "
+        "vol). Het bestand heet nu " +
+        Waiting("123.xml") +
+        ".aangenomen. Verstuur bestelling 123 "
+        "niet nog eens!";
     ASSERT_EQ(peer.sim.Orders().size(), 1u);
     EXPECT_EQ(peer.sim.Orders()[0].status, 200);
     EXPECT_EQ(Uploaded(123), "-");
@@ -505,8 +514,8 @@ TEST_F(OrderUploadTest, AFailureAfterTheAcceptanceIsToldNamingTheOrder) {
     UploadOrders();
     InjectFileWriteFaults(nullptr);
 
-    const std::string told = "Fout bij afhandelen van ge-uploade bestelling 123: Cannot write " + DayLogPath() +
-                             ": No space left on device";
+    const std::string told =
+        "Fout bij afhandelen van ge-uploade bestelling 123: Cannot write " + DayLogPath() + ": No space left on device";
     EXPECT_NE(Uploaded(123), "-");
     ASSERT_FALSE(person.events.empty());
     EXPECT_EQ(person.events[0], "inform: " + told);

@@ -2,9 +2,9 @@
 // settings that the order files print, customers, articles and helpers to add orders.
 #pragma once
 
-#include "context/Settings.h"
 #include "base/Clock.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
 #include "support/TestDatabase.h"
 
 #include <string>
@@ -18,11 +18,14 @@ protected:
         Settings.persnr = 7;
         Settings.filiaalnummer = 12;
         Settings.filtoken = "s3cret-token";
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht'),(12,'Bakker','Plein','9','Zwolle'),"
-             "(40,'Visser','Markt','3','Rotterdam')");
-        Exec("insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas 350g','Brood','Beleg'),"
-             "(42,'Caf\xe9 cr\xe8me','Zuivel','Room'),(99,'Leeg','Zuivel','Room'),(123456,'Grootverpakking','Zuivel','Room')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht'),(12,'Bakker','Plein','9','Zwolle'),"
+            "(40,'Visser','Markt','3','Rotterdam')");
+        Exec(
+            "insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas 350g','Brood','Beleg'),"
+            "(42,'Caf\xe9 "
+            "cr\xe8me','Zuivel','Room'),(99,'Leeg','Zuivel','Room'),(123456,'Grootverpakking','Zuivel','Room')");
     }
 
     // Per order: number, status and whether it has an upload moment ("1|1|up", "4|0|-").

@@ -1,10 +1,11 @@
 #include "base/FileLock.h"
 #include "support/TestDatabase.h"
 
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 

@@ -2,8 +2,9 @@
 #include "base/TextFile.h"
 #include "support/TestDatabase.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -43,7 +44,8 @@ TEST_F(TextFileTest, ReplacementIsWholeAndKeepsTheModeItIsAskedFor) {
         int mode;
     };
     const int plain = 0644 & ~Umask();
-    for (const Case& c : {Case{false, 0, plain}, Case{true, 0, 0600}, Case{true, 0644, 0600}, Case{false, 0600, plain}}) {
+    for (const Case& c :
+         {Case{false, 0, plain}, Case{true, 0, 0600}, Case{true, 0644, 0600}, Case{false, 0600, plain}}) {
         const std::string path = Path("file.txt");
         std::filesystem::remove(path);
         if (c.earlierMode) {

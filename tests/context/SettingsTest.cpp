@@ -1,7 +1,7 @@
-#include "base/IniFile.h"
-#include "context/Settings.h"
 #include "base/Clock.h"
+#include "base/IniFile.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
 #include "support/TestDatabase.h"
 
 #include <sys/stat.h>
@@ -74,8 +74,9 @@ TEST_F(SettingsTest, WritingKeepsOtherSectionsKeysAndLines) {
 }
 
 TEST_F(SettingsTest, BadInputGivesTheDefaults) {
-    WriteSettingsFile("[Main]\nno equals sign\npersnr=12abc\nfiliaalnummer=99999999999\n"
-                      "ChainID=ZZ\nChainID=YY\n\xFF\xFE=\x01\n[LocalSQL]\nSQLDB_Host=bG9jYWxob3N0==\n");
+    WriteSettingsFile(
+        "[Main]\nno equals sign\npersnr=12abc\nfiliaalnummer=99999999999\n"
+        "ChainID=ZZ\nChainID=YY\n\xFF\xFE=\x01\n[LocalSQL]\nSQLDB_Host=bG9jYWxob3N0==\n");
     LoadSettings();
     EXPECT_EQ(Settings.persnr, 0);
     EXPECT_EQ(Settings.filiaalnummer, 0);
@@ -95,9 +96,9 @@ TEST_F(SettingsTest, OnScreenKeyboardIsOffUnlessTheFileSwitchesItOn) {
         const char* file;
         bool on;
     };
-    for (const Case& c : {Case{"", false}, Case{"[Main]\r\nSchermtoetsenbord=0\r\n", false},
-                          Case{"[main]\r\nschermtoetsenbord=1\r\n", true},
-                          Case{"[Main]\r\nSchermtoetsenbord=nee\r\n", false}}) {
+    for (const Case& c :
+         {Case{"", false}, Case{"[Main]\r\nSchermtoetsenbord=0\r\n", false},
+          Case{"[main]\r\nschermtoetsenbord=1\r\n", true}, Case{"[Main]\r\nSchermtoetsenbord=nee\r\n", false}}) {
         SCOPED_TRACE(c.file);
         WriteSettingsFile(c.file);
         EXPECT_EQ(OnScreenKeyboardWanted(), c.on);
@@ -143,12 +144,11 @@ TEST_F(SettingsTest, ScannerSectionGivesSoundAndKeyGapWithSoundDefaults) {
         bool sound;
         int keyGap;
     };
-    for (const Case& c : {Case{"", true, 40},
-                          Case{"[Scanner]\r\nGeluid=0\r\nMaxTekenpauze=25\r\n", false, 25},
-                          Case{"[scanner]\r\ngeluid=1\r\nmaxtekenpauze=1000\r\n", true, 1000},
-                          Case{"[Scanner]\r\nGeluid=nee\r\nMaxTekenpauze=0\r\n", true, 40},
-                          Case{"[Scanner]\r\nMaxTekenpauze=1001\r\n", true, 40},
-                          Case{"[Scanner]\r\nMaxTekenpauze=-5\r\n", true, 40}}) {
+    for (const Case& c :
+         {Case{"", true, 40}, Case{"[Scanner]\r\nGeluid=0\r\nMaxTekenpauze=25\r\n", false, 25},
+          Case{"[scanner]\r\ngeluid=1\r\nmaxtekenpauze=1000\r\n", true, 1000},
+          Case{"[Scanner]\r\nGeluid=nee\r\nMaxTekenpauze=0\r\n", true, 40},
+          Case{"[Scanner]\r\nMaxTekenpauze=1001\r\n", true, 40}, Case{"[Scanner]\r\nMaxTekenpauze=-5\r\n", true, 40}}) {
         SCOPED_TRACE(c.file);
         WriteSettingsFile(c.file);
         LoadSettings();

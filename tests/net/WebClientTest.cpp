@@ -1,7 +1,6 @@
-#include "net/WebClient.h"
-
-#include "context/Settings.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
+#include "net/WebClient.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
 
@@ -70,8 +69,9 @@ TEST_F(WebClientTest, StatusDecidesFailureAndTheStatusLineIsKept) {
         bool failed;
         std::string statusLine;
     };
-    for (const Case& c : {Case{202, false, "HTTP/1.1 202 Accepted"}, Case{500, true, "HTTP/1.1 500 Internal Server Error"},
-                          Case{404, true, "HTTP/1.1 404 Not Found"}}) {
+    for (const Case& c :
+         {Case{202, false, "HTTP/1.1 202 Accepted"}, Case{500, true, "HTTP/1.1 500 Internal Server Error"},
+          Case{404, true, "HTTP/1.1 404 Not Found"}}) {
         peer.sim.SetOrderStatus(c.status);
         const HttpAnswer& answer = PostOrder();
         EXPECT_EQ(answer.failed, c.failed) << c.status;
@@ -199,8 +199,8 @@ TEST(WebClientEnvironmentTest, NeitherAKeyLogNorAProxyFromTheEnvironmentIsUsed) 
         WebshopPeer peer(folder.Path());
         peer.UseInSettings();
         ConfigureHttpClient(Settings.filtoken);
-        const HttpAnswer& answer =
-            IdHTTP().Get("https://" + peer.Domain() + "/site/api/orderinfo.php?username=bus&password=geheim42&output=html");
+        const HttpAnswer& answer = IdHTTP().Get("https://" + peer.Domain() +
+                                                "/site/api/orderinfo.php?username=bus&password=geheim42&output=html");
         EXPECT_FALSE(answer.failed) << answer.error;
     }
     EXPECT_FALSE(FileExists(keyLog));

@@ -1,8 +1,8 @@
 #include "base/Errors.h"
+#include "base/TextFile.h"
 #include "context/DatabaseConnect.h"
 #include "context/GuardedStatements.h"
 #include "context/Selection.h"
-#include "base/TextFile.h"
 #include "store/SalesDM.h"
 #include "support/TestDatabase.h"
 
@@ -233,8 +233,8 @@ TEST_F(ConnectionTest, HostAcceptsHostPortAndSocketForms) {
 
 TEST_F(ConnectionTest, ValuesWithQuotesAndWildcardsTravelAsTheyAre) {
     Exec("insert into klantlijst (klantnummer,achternaam,plaats) values (1,'O''Brien','x'),(2,'100% Vers','y')");
-    RowData rows = dm.DBsales.Query("select klantnummer from klantlijst where achternaam=:n",
-                                    {SqlValue::Str("O'Brien")});
+    RowData rows =
+        dm.DBsales.Query("select klantnummer from klantlijst where achternaam=:n", {SqlValue::Str("O'Brien")});
     ASSERT_EQ(rows.RowCount(), 1u);
     EXPECT_EQ(rows.Text(0, 0), "1");
     rows = dm.DBsales.Query("select klantnummer from klantlijst where achternaam like :p order by 1",

@@ -1,10 +1,10 @@
 #include "support/TestDatabase.h"
 
 #include "base/Clock.h"
+#include "base/TextFile.h"
 #include "context/DatabaseConnect.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
-#include "base/TextFile.h"
 #include "store/Schema.h"
 
 #include <unistd.h>
@@ -52,8 +52,7 @@ TestDatabase::TestDatabase() {
 TestDatabase::~TestDatabase() {
     try {
         if (admin_.Connected()) admin_.Execute("drop database if exists `" + name_ + "`");
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 TSettings TestServerSettings(const std::string& databaseName) {

@@ -1,9 +1,8 @@
-#include "ui/DocumentPdf.h"
-
 #include "base/Errors.h"
 #include "base/TextFile.h"
 #include "support/PdfText.h"
 #include "support/TestDatabase.h"
+#include "ui/DocumentPdf.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,9 +19,11 @@ Document ReportOfRows(int rows) {
     document.letterhead = {"Groothandel Z\xe9ro", "Kade 1, 1011 AB Amsterdam"};
     document.headerLines = {"Medewerker 7", "filiaal 12"};
     DocumentSection first{"Geleverd", {{"Aantal", 1, true}, {"Artikel", 1, true}, {"Omschrijving", 4}}, {}, {}};
-    for (int i = 1; i <= rows; ++i) first.rows.push_back({std::to_string(i), "47" + std::to_string(i), "Caf\xe9 nr " + std::to_string(i)});
+    for (int i = 1; i <= rows; ++i)
+        first.rows.push_back({std::to_string(i), "47" + std::to_string(i), "Caf\xe9 nr " + std::to_string(i)});
     first.totals = {"Totaal " + std::to_string(rows) + " regels"};
-    DocumentSection second{"Retour", {{"Aantal", 1, true}, {"Omschrijving", 5}}, {{"2", "Thee groen"}}, {"Totaal 2 stuks"}};
+    DocumentSection second{
+        "Retour", {{"Aantal", 1, true}, {"Omschrijving", 5}}, {{"2", "Thee groen"}}, {"Totaal 2 stuks"}};
     document.sections = {first, second};
     document.signature = DocumentSignature{"Voor ontvangst getekend", "Naam: Jansen", "Niet getekend"};
     document.footer = "Bestellingen 12, 13";
@@ -50,10 +51,10 @@ TEST(DocumentPdfTest, EveryTextOfTheDocumentIsRealTextAndLongTablesRunOverPages)
     SaveDocumentPdf(path, ReportOfRows(90));
 
     const std::string text = PdfText(path);
-    for (const char* part : {"Dagrapport", "Groothandel Z\xc3\xa9ro", "Kade 1, 1011 AB Amsterdam", "Medewerker 7",
-                             "filiaal 12", "Geleverd", "Caf\xc3\xa9 nr 1\n", "Caf\xc3\xa9 nr 90", "Totaal 90 regels",
-                             "Retour", "Thee groen", "Totaal 2 stuks", "Voor ontvangst getekend", "Naam: Jansen",
-                             "Niet getekend", "Bestellingen 12, 13"}) {
+    for (const char* part :
+         {"Dagrapport", "Groothandel Z\xc3\xa9ro", "Kade 1, 1011 AB Amsterdam", "Medewerker 7", "filiaal 12",
+          "Geleverd", "Caf\xc3\xa9 nr 1\n", "Caf\xc3\xa9 nr 90", "Totaal 90 regels", "Retour", "Thee groen",
+          "Totaal 2 stuks", "Voor ontvangst getekend", "Naam: Jansen", "Niet getekend", "Bestellingen 12, 13"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
     const int pages = PdfPageCount(path);

@@ -1,5 +1,3 @@
-#include "ui/QtPerson.h"
-
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
@@ -8,6 +6,7 @@
 #include "support/qt/RecordingSoundPlayer.h"
 #include "support/qt/TimedKeys.h"
 #include "ui/Handlers.h"
+#include "ui/QtPerson.h"
 #include "ui/ScanBursts.h"
 
 #include <QDialog>

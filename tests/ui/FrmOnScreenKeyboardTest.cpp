@@ -1,10 +1,9 @@
 // The on-screen keyboard on the real screens: a touch on a field one types into asks Qt's
 // input method for the keyboard; scan fields and whole-number fields never do and send it
 // away; the touched field stays above it. The form tests' input method records the requests.
-#include "ui/OnScreenKeyboard.h"
-
 #include "settings/FrmInstellingen.h"
 #include "support/TestDatabase.h"
+#include "ui/OnScreenKeyboard.h"
 #include "visit/CustomerSelection.h"
 #include "visit/FrmKlantlijst.h"
 #include "visit/FrmSchapcontrole.h"
@@ -22,8 +21,9 @@ class OnScreenKeyboardTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht')");
         Settings.OnScreenKeyboard = true;
         SaveSettings(Settings);  // the settings screen reads the file again
         QGuiApplication::inputMethod()->hide();

@@ -1,8 +1,7 @@
-#include "visit/FrmAanvullen.h"
-
 #include "context/Selection.h"
 #include "ui/SpinEdit.h"
 #include "visit/FormTest.h"
+#include "visit/FrmAanvullen.h"
 #include "visit/QuantityDialog.h"
 
 #include <QLabel>
@@ -19,9 +18,10 @@ class FrmAanvullenTest : public FormTest<TFormAanvullen> {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        Exec("insert into assortiment values"
-             "(101,'','Appelsap','','Dranken','Sap', null,'00'),(102,'','Peersap','','Dranken','Sap',null,'00'),"
-             "(103,'','Cola','','Dranken','Fris',null,'00'),(201,'','Chips','','Snacks','Zout',null,'00')");
+        Exec(
+            "insert into assortiment values"
+            "(101,'','Appelsap','','Dranken','Sap', null,'00'),(102,'','Peersap','','Dranken','Sap',null,'00'),"
+            "(103,'','Cola','','Dranken','Fris',null,'00'),(201,'','Chips','','Snacks','Zout',null,'00')");
         SelectNewCustomer(12, "Jansen");
         backorder = OrderOfKind("backorder");
         ShowForm();

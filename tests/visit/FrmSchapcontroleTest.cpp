@@ -1,13 +1,12 @@
-#include "visit/FrmSchapcontrole.h"
-
-#include "support/TestDatabase.h"
-#include "ui/SpinEdit.h"
-#include "visit/CustomerSelection.h"
 #include "support/FormChecks.h"
+#include "support/TestDatabase.h"
 #include "support/qt/RecordingSoundPlayer.h"
 #include "support/qt/TimedKeys.h"
 #include "ui/QtPerson.h"
+#include "ui/SpinEdit.h"
+#include "visit/CustomerSelection.h"
 #include "visit/FrmNewAantal.h"
+#include "visit/FrmSchapcontrole.h"
 #include "visit/QuantityDialog.h"
 
 #include <QApplication>
@@ -28,10 +27,12 @@ class ShelfCheckScreenTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht')");
-        Exec("insert into assortiment (APN,omschrijving,ean) values"
-             "(100,'Cola','8710000000001'),(200,'Chips','8710000000002')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht')");
+        Exec(
+            "insert into assortiment (APN,omschrijving,ean) values"
+            "(100,'Cola','8710000000001'),(200,'Chips','8710000000002')");
         SearchCustomers("");
         ASSERT_TRUE(SelectCustomer());
         form = std::make_unique<TFormSchapcontrole>();
@@ -118,7 +119,8 @@ TEST_F(ShelfCheckScreenTest, EachScanAddsItsLineAndLeavesTheFieldReadyForTheNext
         QTableView* grid;
         QTableView* otherGrid;
     };
-    for (const Side& side : {Side{destroyField, destroyGrid, restockGrid}, Side{restockField, restockGrid, destroyGrid}}) {
+    for (const Side& side :
+         {Side{destroyField, destroyGrid, restockGrid}, Side{restockField, restockGrid, destroyGrid}}) {
         SCOPED_TRACE(side.field->objectName().toStdString());
         Exec("delete from bestelregels");
         side.field->setFocus();
@@ -219,7 +221,7 @@ TEST_F(ShelfCheckScreenTest, TerugPutsTheCustomersOpenOrdersBack) {
 
 TEST_F(ShelfCheckScreenTest, AScannerBurstBooksAsTypingDoes) {
     QtPerson boxes;  // its key watcher is on, as in the program
-    ShowActive();
+    ShowActive(*form);
     uint64_t time = 1000;
     for (QLineEdit* field : {destroyField, restockField}) {
         SCOPED_TRACE(field->objectName().toStdString());
@@ -268,7 +270,8 @@ TEST_F(ShelfCheckScreenTest, TheCountShowsThisVisitsScansAndATapListsTheUnrecogn
     EXPECT_EQ(count->text(), "Gescand: 0  Niet herkend: 0");
     EXPECT_GE(count->font().pixelSize(), 20);
     for (const QWidget* other : count->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (other != count) EXPECT_FALSE(other->geometry().intersects(count->geometry())) << other->objectName().toStdString();
+        if (other != count)
+            EXPECT_FALSE(other->geometry().intersects(count->geometry())) << other->objectName().toStdString();
     }
     ScanIntoFocusedField("8710000000001");
     ScanIntoFocusedField("999");

@@ -1,5 +1,3 @@
-#include "visit/FrmVerzamelen.h"
-
 #include "context/Selection.h"
 #include "support/qt/BoxWatch.h"
 #include "support/qt/RecordingSoundPlayer.h"
@@ -7,6 +5,7 @@
 #include "ui/QtPerson.h"
 #include "ui/SpinEdit.h"
 #include "visit/FormTest.h"
+#include "visit/FrmVerzamelen.h"
 #include "visit/QuantityDialog.h"
 
 #include <QLabel>
@@ -22,8 +21,9 @@ class FrmVerzamelenTest : public FormTest<TFormVerzamelen> {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        Exec("insert into assortiment values(123456,'','Kaas','','Zuivel','Kaas','8712345678906','00'),"
-             "(222222,'','Melk','','Zuivel','Melk',null,'00')");
+        Exec(
+            "insert into assortiment values(123456,'','Kaas','','Zuivel','Kaas','8712345678906','00'),"
+            "(222222,'','Melk','','Zuivel','Melk',null,'00')");
         Exec("insert into voorraad values(123456,10),(222222,10)");
         SelectNewCustomer(12, "Jansen");
         toPick = OrderOfKind("backorder");
@@ -111,7 +111,8 @@ TEST_F(FrmVerzamelenTest, WijzigCorrectsAPickedLine) {
     Click("ButtonGepaktOK");
     Tabs()->setCurrentIndex(1);
     person.OnShow(Screen::NewAantal, [this] {
-        EXPECT_EQ(person.Shown<TQuantityDialog>().title, "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
+        EXPECT_EQ(person.Shown<TQuantityDialog>().title,
+                  "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
         person.Shown<TQuantityDialog>().quantity = 2;
         person.Shown<TQuantityDialog>().Confirm();
     });

@@ -1,7 +1,6 @@
-#include "visit/QuantityDialog.h"
-
 #include "base/TextFile.h"
 #include "support/TestDatabase.h"
+#include "visit/QuantityDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-#include "visit/Replenishment.h"
-
 #include "context/Selection.h"
 #include "visit/QuantityDialog.h"
+#include "visit/Replenishment.h"
 #include "visit/VisitTest.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +11,13 @@ class ReplenishmentTest : public VisitTest {
 protected:
     void SetUp() override {
         VisitTest::SetUp();
-        Exec("insert into assortiment values"
-             "(101,'',  'Appelsap','','Dranken','Sap', null,'00'),"
-             "(102,'',  'Peersap', '','Dranken','Sap', null,'00'),"
-             "(103,'',  'Cola',    '','Dranken','Fris',null,'00'),"
-             "(104,'',  'Oud bier','','Dranken','Fris',null,'ob'),"
-             "(201,'',  'Chips',   '','Snacks', 'Zout',null,'00')");
+        Exec(
+            "insert into assortiment values"
+            "(101,'',  'Appelsap','','Dranken','Sap', null,'00'),"
+            "(102,'',  'Peersap', '','Dranken','Sap', null,'00'),"
+            "(103,'',  'Cola',    '','Dranken','Fris',null,'00'),"
+            "(104,'',  'Oud bier','','Dranken','Fris',null,'ob'),"
+            "(201,'',  'Chips',   '','Snacks', 'Zout',null,'00')");
         Exec("insert into voorraad values(101,7)");
         SelectNewCustomer(12, "Jansen");
         backorder = OrderOfKind("backorder");

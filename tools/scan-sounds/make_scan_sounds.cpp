@@ -50,9 +50,9 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
     out.write("RIFF", 4);
     PutLittleEndian(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
-    PutLittleEndian(out, 16, 4);         // size of the format block
-    PutLittleEndian(out, 1, 2);          // PCM
-    PutLittleEndian(out, 1, 2);          // mono
+    PutLittleEndian(out, 16, 4);  // size of the format block
+    PutLittleEndian(out, 1, 2);   // PCM
+    PutLittleEndian(out, 1, 2);   // mono
     PutLittleEndian(out, kRate, 4);
     PutLittleEndian(out, kRate * 2, 4);  // bytes per second
     PutLittleEndian(out, 2, 2);          // bytes per sample frame

@@ -7,16 +7,18 @@
 // The socket defaults to $ZIVO_TEST_MYSQL_SOCKET; for example
 //   scripts/mariadb-private.sh start build/test-mariadb
 //   build/tools/screens/screens shots build/test-mariadb/mysqld.sock
-#include "context/Settings.h"
 #include "app/FrmScreens.h"
 #include "backoffice/DeliveryNoteScreen.h"
 #include "base/PersonPort.h"
 #include "context/DatabaseConnect.h"
-#include "visit/CustomerSelection.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
 #include "store/Schema.h"
 #include "ui/QtPerson.h"
 #include "ui/ScreenRegistry.h"
+#include "visit/CustomerSelection.h"
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -26,8 +28,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -127,13 +127,15 @@ void SaveBoxes(QWidget* owner, const QString& folder) {
     saveWhenUp("MessageBoxInformatie");
     person.Inform("Assortiment is opgehaald");
     saveWhenUp("MessageBoxYesNo");
-    person.Ask("Van dit product (APN 1001) zijn er maar 3 op voorraad. Toch doorgaan met uitleveren (zelf juiste "
-               "aantal invullen)?",
-               false);
+    person.Ask(
+        "Van dit product (APN 1001) zijn er maar 3 op voorraad. Toch doorgaan met uitleveren (zelf juiste "
+        "aantal invullen)?",
+        false);
     saveWhenUp("MessageBoxYesNoCancel");
-    person.Ask("Er is nog een backorder voor deze klant. Kies Yes voor opsturen naar het centrale magazijn, kies No "
-               "voor weggooien, Cancel voor terug naar Beheer-Inzien.",
-               true);
+    person.Ask(
+        "Er is nog een backorder voor deze klant. Kies Yes voor opsturen naar het centrale magazijn, kies No "
+        "voor weggooien, Cancel voor terug naar Beheer-Inzien.",
+        true);
     saveWhenUp("MessageBoxFout");
     person.ShowError("Lost connection to server during query");
     SetPersonPort(nullptr);

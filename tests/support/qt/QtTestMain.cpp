@@ -2,6 +2,7 @@
 // recording stand-in for the on-screen keyboard.
 #include <QApplication>
 #include <QtPlugin>
+
 #include <gtest/gtest.h>
 
 Q_IMPORT_PLUGIN(RecordingInputContextPlugin)
