@@ -4,16 +4,16 @@
 // full table, as a repeated synchronisation does. Run through scripts/bench.sh.
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
-
-#include "context/DatabaseConnect.h"
-#include "context/Settings.h"
-#include "context/DayLog.h"
 #include "base/TextFile.h"
+#include "context/DatabaseConnect.h"
+#include "context/DayLog.h"
+#include "context/Settings.h"
 #include "store/Schema.h"
 #include "support/TestDatabase.h"
 
-#include <benchmark/benchmark.h>
 #include <mysql.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
@@ -53,7 +53,8 @@ public:
         RunCreationScript();
         CreateDayLogIfMissing();
 
-        std::string articles = "APN;merk;vendorpartnr;cat;subcat;omschrijving;7;8;9;10;11;status;verpakking;14;15;EAN\r\n";
+        std::string articles =
+            "APN;merk;vendorpartnr;cat;subcat;omschrijving;7;8;9;10;11;status;verpakking;14;15;EAN\r\n";
         std::string stock = "209901010000\r\n";
         std::string articlesTsv, stockTsv;
         for (int apn = 1; apn <= kRows; ++apn) {
@@ -79,9 +80,9 @@ public:
 
     // Deletes and loads the table from the ready-made file in one unit.
     void LoadData(const std::string& table, const std::string& file) {
-        for (const std::string& sql : {std::string("start transaction"), "delete from " + table,
-                                       "load data local infile '" + folder_.File(file) + "' into table " + table,
-                                       std::string("commit")})
+        for (const std::string& sql :
+             {std::string("start transaction"), "delete from " + table,
+              "load data local infile '" + folder_.File(file) + "' into table " + table, std::string("commit")})
             if (mysql_query(loader_.get(), sql.c_str()) != 0) throw std::runtime_error(mysql_error(loader_.get()));
     }
 

@@ -9,7 +9,8 @@
 
 namespace {
 constexpr size_t kSize = size_t{50} << 20;
-const std::string kHead = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<info>\r\n<document type=\"8\" name=\"busvoorraad\">\r\n";
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<info>\r\n<document type=\"8\" name=\"busvoorraad\">\r\n";
 
 std::string NormalDocument() {
     std::string body = kHead + "<data><![CDATA[202401311000\r\n";

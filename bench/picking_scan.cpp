@@ -25,8 +25,9 @@ BenchDatabase& Data() {
         Connection& db = data.Direct();
         db.Execute("update bestelling set status=1,uploaddatum=now()");  // earlier visits
         db.Execute("insert into klantlijst (klantnummer,achternaam,plaats) values(325,'Jansen','Utrecht')");
-        db.Execute("insert into bestelling values(100001,325,now(),0,null,'backorder',null),"
-                   "(100002,325,now(),0,null,'aanvul',null)");
+        db.Execute(
+            "insert into bestelling values(100001,325,now(),0,null,'backorder',null),"
+            "(100002,325,now(),0,null,'aanvul',null)");
         std::string lines = "insert into bestelregels values";
         for (int line = 1; line <= kToPickLines; ++line) {
             const std::string apn = std::to_string(BenchDatabase::Apn(ArticleOfLine(line)));

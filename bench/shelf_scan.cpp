@@ -1,15 +1,24 @@
 // One shelf-check scan in a store of realistic size (50,000 articles, 20,000 order lines):
-// the EAN lookup, the line written into the return order and both grids reloaded.
+// the EAN lookup, the line written into the return order and both grids reloaded. Then
+// the same scan typed into the screen key by key as the scanner does, with the program's
+// key watcher (which tells the scanner's bursts from typing) on and off.
 #include "context/Selection.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
+#include "ui/QtPerson.h"
 #include "visit/CustomerSelection.h"
+#include "visit/FrmSchapcontrole.h"
 #include "visit/ShelfCheck.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,8 +35,10 @@ TShelfCheck& Shelf() {
         SelectCustomer();
         for (const char* kind : {"destroy", "restock"}) {
             const std::string order = data.Direct()
-                                          .Query("select bestelnummer from bestelling where klantnummer=5000 and "
-                                                 "levorderref='" + std::string(kind) + "'")
+                                          .Query(
+                                              "select bestelnummer from bestelling where klantnummer=5000 and "
+                                              "levorderref='" +
+                                              std::string(kind) + "'")
                                           .Text(0, 0)
                                           .data();
             for (int n = 1; n <= kLinesPerReturnOrder; ++n)
@@ -79,14 +90,51 @@ void ScanRestockMakesALine(benchmark::State& state) {
         shelf.ScanRestock();
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
-        dm.DBsales.Execute("delete from bestelregels where bestelnummer=" + order +
-                           " and linenummer>" + std::to_string(kLinesPerReturnOrder));
+        dm.DBsales.Execute("delete from bestelregels where bestelnummer=" + order + " and linenummer>" +
+                           std::to_string(kLinesPerReturnOrder));
         state.ResumeTiming();
         n = n >= 40000 ? 1000 : n + 1;
     }
     ReportMedian(state, millis);
 }
 BENCHMARK(ScanRestockMakesALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void SendKey(QWidget* field, uint64_t time, int key, const QString& text) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        event.setTimestamp(time);
+        QApplication::sendEvent(field, &event);
+    }
+}
+
+// Range 0: the key watcher off; 1: on, as in the program.
+void ScanRestockKeyByKey(benchmark::State& state) {
+    Shelf();
+    static int argc = 1;
+    static char name[] = "bench_shelf_scan";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    static TFormSchapcontrole form;
+    form.show();
+    std::optional<QtPerson> watcher;
+    if (state.range(0)) watcher.emplace();
+    QLineEdit* field = form.findChild<QLineEdit*>("EditScanRestock");
+    field->setFocus();
+    std::vector<double> millis;
+    uint64_t time = 1000;
+    int n = 1;
+    for (auto _ : state) {
+        const QString code = QString::fromStdString(BenchDatabase::Ean(n));
+        const auto start = std::chrono::steady_clock::now();
+        for (const QChar c : code) SendKey(field, time += 4, c.unicode(), QString(c));
+        SendKey(field, time += 4, Qt::Key_Return, "\r");
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        time += 500;
+        n = n % kLinesPerReturnOrder + 1;
+    }
+    ReportMedian(state, millis);
+}
+BENCHMARK(ScanRestockKeyByKey)->ArgName("watcher")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -55,10 +55,12 @@ void AvailableStock(benchmark::State& state) {
         dm.SQLCalc.Close();
         dm.SQLCalc.Clear();
         dm.SQLCalc.Add("select convert( (select ifnull(aantal,0) from voorraad where apn=assortiment.APN) - ");
-        dm.SQLCalc.Add("(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer "
-                       "in (select bestelnummer from bestelling where levorderref='aanvul')) + ");
-        dm.SQLCalc.Add("(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer "
-                       "in (select bestelnummer from bestelling where levorderref='restock')) ");
+        dm.SQLCalc.Add(
+            "(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer "
+            "in (select bestelnummer from bestelling where levorderref='aanvul')) + ");
+        dm.SQLCalc.Add(
+            "(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer "
+            "in (select bestelnummer from bestelling where levorderref='restock')) ");
         dm.SQLCalc.Add(",signed) as 'clc' from assortiment where apn=" + std::to_string(BenchDatabase::Apn(n)));
         dm.SQLCalc.Open();
         benchmark::DoNotOptimize(dm.SQLCalc.TakeResult().RowCount());

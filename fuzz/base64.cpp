@@ -1,7 +1,7 @@
 // Base64Encode and Base64Decode of the settings file's connection values.
-#include "FuzzCheck.h"
-
 #include "base/Base64.h"
+
+#include "FuzzCheck.h"
 
 #include <string>
 

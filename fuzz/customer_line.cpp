@@ -1,6 +1,5 @@
 // A line of the customer list (Klantlijst.csv).
 #include "FuzzCheck.h"
-
 #include "backoffice/ListFormats.h"
 
 #include <string>
@@ -12,8 +11,12 @@ std::string CustomerLineOf(const std::vector<SqlValue>& values) {
     for (const SqlValue& value : values) {
         if (!line.empty()) line += ',';
         switch (value.kind) {
-            case SqlValue::Kind::Null: line += "NULL"; break;
-            case SqlValue::Kind::Integer: line += std::to_string(value.integer); break;
+            case SqlValue::Kind::Null:
+                line += "NULL";
+                break;
+            case SqlValue::Kind::Integer:
+                line += std::to_string(value.integer);
+                break;
             case SqlValue::Kind::Text:
                 line += '\'';
                 for (const char c : value.text) line += c == '\'' ? std::string("''") : std::string(1, c);

@@ -1,6 +1,5 @@
 // The extraction of the data from the web shop's information document.
 #include "FuzzCheck.h"
-
 #include "backoffice/InfoDocument.h"
 #include "base/TextFile.h"
 
@@ -16,7 +15,9 @@ DocumentData PlainExtraction(std::string_view body) {
     const std::vector<std::string_view> lines = TextLines(stored);
     size_t next = 0;
     auto readLine = [&]() { return next < lines.size() ? lines[next++] : std::string_view(); };
-    auto holds = [](std::string_view line, std::string_view piece) { return line.find(piece) != std::string_view::npos; };
+    auto holds = [](std::string_view line, std::string_view piece) {
+        return line.find(piece) != std::string_view::npos;
+    };
     DocumentData result;
     bool writing = false;
     std::string_view line = readLine();

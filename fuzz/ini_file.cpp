@@ -1,7 +1,6 @@
 // The settings file's INI reader and writer. The input is a settings file, a zero byte,
 // and a value; its first byte picks the key that the value is written to.
 #include "FuzzCheck.h"
-
 #include "base/IniFile.h"
 
 #include <algorithm>
@@ -12,9 +11,16 @@
 
 namespace {
 const std::array<std::pair<const char*, const char*>, 10> kKeys = {{
-    {"Main", "ChainID"}, {"Main", "filiaalnummer"}, {"Main", "persnr"}, {"Main", "filuser"},
-    {"Main", "filtoken"}, {"Main", "Domein"}, {"LocalSQL", "SQLDB_DBnaam"}, {"LocalSQL", "SQLDB_Host"},
-    {"LocalSQL", "SQLDB_User"}, {"LocalSQL", "SQLDB_Password"},
+    {"Main", "ChainID"},
+    {"Main", "filiaalnummer"},
+    {"Main", "persnr"},
+    {"Main", "filuser"},
+    {"Main", "filtoken"},
+    {"Main", "Domein"},
+    {"LocalSQL", "SQLDB_DBnaam"},
+    {"LocalSQL", "SQLDB_Host"},
+    {"LocalSQL", "SQLDB_User"},
+    {"LocalSQL", "SQLDB_Password"},
 }};
 
 std::array<std::optional<std::string>, kKeys.size()> AllValues(const IniFile& ini) {

@@ -1,8 +1,8 @@
 // The web shop peer's strict reader of the XML order file that the van posts.
-#include "FuzzCheck.h"
-
-#include "base/XmlText.h"
 #include "webshop-sim/order_file.h"
+
+#include "FuzzCheck.h"
+#include "base/XmlText.h"
 
 #include <string>
 

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder(argv[i]);
         if (!std::filesystem::is_directory(folder)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.')) inputs.push_back(entry.path());
+            if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.'))
+                inputs.push_back(entry.path());
     }
     std::sort(inputs.begin(), inputs.end());
     for (const std::filesystem::path& input : inputs) {

@@ -1,6 +1,5 @@
 // A line of the van stock (BusVoorraad.csv) after its stamp line.
 #include "FuzzCheck.h"
-
 #include "backoffice/ListFormats.h"
 
 #include <cstdlib>

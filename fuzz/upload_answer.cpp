@@ -1,6 +1,5 @@
 // The answer check's reading of the web shop's answer to an uploaded order.
 #include "FuzzCheck.h"
-
 #include "backoffice/UploadAnswer.h"
 
 #include <string>
@@ -10,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<AnswerProduct> products = ReadAnswerProducts(answer);
 
     size_t skuMarkers = 0;
-    for (size_t at = answer.find("<sku>"); at != std::string_view::npos; at = answer.find("<sku>", at + 1)) ++skuMarkers;
+    for (size_t at = answer.find("<sku>"); at != std::string_view::npos; at = answer.find("<sku>", at + 1))
+        ++skuMarkers;
     FUZZ_CHECK(products.size() <= skuMarkers);
     for (const AnswerProduct& product : products) {
         FUZZ_CHECK(!product.sku.starts_with('0'));

@@ -49,7 +49,8 @@ prepare() {
     echo "The folder $dir is too deep for a server socket; use a shorter path." >&2
     exit 1
   fi
-  "$scripts/mariadb-private.sh" start "$server"
+  # An order is recorded the moment it is made: every commit reaches the disk.
+  "$scripts/mariadb-private.sh" start "$server" durable
   install -C -m 755 "$build/src/ZIVOSales" "$dir/ZIVOSales"
   [[ -f "$settings" ]] && return 0
 

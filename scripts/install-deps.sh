@@ -7,10 +7,13 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   mariadb-server mariadb-client libmariadb-dev
   libcurl4-openssl-dev libssl-dev ca-certificates openssl
-  qt6-base-dev libgl-dev
+  qt6-base-dev libqt6printsupport6 libgl-dev qt6-base-private-dev qt6-multimedia-dev
+  qt6-virtualkeyboard-plugin qml6-module-qtquick qml6-module-qtquick-layouts qml6-module-qtquick-window
+  qml6-module-qtqml-workerscript qml6-module-qt-labs-folderlistmodel
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev
-  xvfb xauth fonts-dejavu-core fonts-wine
+  xvfb xauth fonts-dejavu-core fonts-wine poppler-utils
+  dpkg-dev file desktop-file-utils
 )
 [[ ${1:-} == fuzz ]] && packages+=(clang libclang-rt-dev)
 

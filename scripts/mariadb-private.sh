@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # A private MariaDB server in a folder of its own, never the system service.
-#   mariadb-private.sh start DIR   makes DIR/data on first use, starts the server on the
-#                                  socket DIR/mysqld.sock (no TCP), waits until it answers
+#   mariadb-private.sh start DIR [durable]
+#                                  makes DIR/data on first use, starts the server on the
+#                                  socket DIR/mysqld.sock (no TCP), waits until it answers;
+#                                  "durable" flushes every commit to disk (the application's
+#                                  own data), otherwise about once a second (tests, benchmarks)
 #   mariadb-private.sh stop DIR    stops the server started there, by its process id
 # The server's root user has no password and is reached through the socket only.
 set -euo pipefail
 
 action=${1:?start or stop}
 dir=$(realpath -m "${2:?folder}")
+flush_at_commit=2
+[[ ${3:-} == durable ]] && flush_at_commit=1
 data="$dir/data"
 socket="$dir/mysqld.sock"
 pidfile="$dir/mysqld.pid"
@@ -38,7 +43,7 @@ start() {
   fi
   "$(server_bin)" --no-defaults --datadir="$data" --socket="$socket" --pid-file="$pidfile" --tmpdir="$dir/tmp" \
     --skip-networking --log-error="$dir/mysqld.err" "${user_args[@]}" \
-    --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 \
+    --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit="$flush_at_commit" \
     --sort-buffer-size=64M --max-length-for-sort-data=4096 \
     --character-set-server=latin1 --collation-server=latin1_swedish_ci >/dev/null 2>&1 &
   for _ in $(seq 1 300); do

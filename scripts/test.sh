@@ -13,6 +13,7 @@ export ZIVO_WERROR=$($ci && echo ON || echo OFF)
 
 scripts/check-layers.sh
 scripts/build.sh
+scripts/check-package.sh
 
 dbdir="$build/test-mariadb"
 trap '"$root/scripts/mariadb-private.sh" stop "$dbdir"' EXIT

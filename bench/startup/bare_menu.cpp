@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setFixedSize(984, 662);
     const char* captions[] = {"Beheer", "Schapcontrole", "Aanvullen", "Verzamelen"};
-    for (int i = 0; i < 4; ++i) (new QPushButton(captions[i], &window))->setGeometry(80 + 352 * (i % 2), 56 + 280 * (i / 2), 250, 250);
+    for (int i = 0; i < 4; ++i)
+        (new QPushButton(captions[i], &window))->setGeometry(80 + 352 * (i % 2), 56 + 280 * (i / 2), 250, 250);
     window.show();
     return QApplication::exec();
 }

@@ -1,7 +1,9 @@
 #include "app/FrmScreens.h"
 
 #include "backoffice/FrmBeheer.h"
+#include "backoffice/FrmDagafsluiting.h"
 #include "backoffice/FrmOverzichtZIVOSales.h"
+#include "backoffice/FrmPakbon.h"
 #include "settings/FrmInstellingen.h"
 #include "visit/FrmAanvullen.h"
 #include "visit/FrmBesteloverzicht.h"
@@ -21,5 +23,7 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormInstellingen(mainMenu.get());
     new TFormBesteloverzicht(mainMenu.get());
     new TFormOverzichtZIVOSales(mainMenu.get());
+    new TFormPakbon(mainMenu.get());
+    new TFormDagafsluiting(mainMenu.get());
     return mainMenu;
 }

@@ -1,9 +1,9 @@
 #include "app/MainMenu.h"
 
-#include "context/Settings.h"
 #include "context/DatabaseConnect.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
+#include "context/Settings.h"
 #include "visit/CustomerSelection.h"
 
 void StartMainMenu() {
@@ -11,8 +11,10 @@ void StartMainMenu() {
     const bool connected = ConnectDatabaseOrTell();
     CreateDayLogIfMissing();
     WindowTitles.mainMenu = "ZIVO // Sales - geen klant geselecteerd";
-    if (connected) ResumeOpenCustomer();
-    else ClearCustomerSelection();
+    if (connected)
+        ResumeOpenCustomer();
+    else
+        ClearCustomerSelection();
 }
 
 void OpenFromMainMenu(Screen screen) {

@@ -1,16 +1,31 @@
-// ZIVOSales: the data module first, then every screen, then the event loop until the main
-// window closes.
+// ZIVOSales: one copy per folder, then the data module, then every screen, then the event
+// loop until the main window closes.
 #include "app/FrmScreens.h"
+#include "app/SingleInstance.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
+#include "ui/OnScreenKeyboard.h"
 #include "ui/QtPerson.h"
+#include "ui/ScanSounds.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ChooseInputMethod(OnScreenKeyboardWanted());
     QApplication application(argc, argv);
     QApplication::setApplicationName("ZIVOSales");
+    OnScreenKeyboard keyboard;
     QtPerson person;
     SetPersonPort(&person);
+    QtSoundPlayer sounds;
+    SetSoundPlayer(&sounds);
+    // Before the database or any file is touched; the lock lasts as long as the process.
+    const std::unique_ptr<FileLock> instance = ClaimExeFolder();
+    if (instance->HeldElsewhere()) {
+        person.Inform(AlreadyRunningText());
+        SetPersonPort(nullptr);
+        return 1;
+    }
     TDMsales dataModule;
     DMsales = &dataModule;
 
@@ -20,6 +35,7 @@ int main(int argc, char** argv) {
 
     mainMenu.reset();
     DMsales = nullptr;
+    SetSoundPlayer(nullptr);
     SetPersonPort(nullptr);
     return result;
 }

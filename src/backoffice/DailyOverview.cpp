@@ -1,21 +1,17 @@
 #include "backoffice/DailyOverview.h"
 
 #include "backoffice/OrderFiles.h"
-#include "context/Settings.h"
 #include "base/Clock.h"
 #include "base/PersonPort.h"
-#include "context/Selection.h"
 #include "base/TextFile.h"
+#include "context/OrderList.h"
+#include "context/Selection.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
-#include "visit/CustomerSelection.h"
 
 #include <curl/curl.h>
-
-#include <exception>
 #include <filesystem>
 #include <memory>
-
-TDailyOverview DailyOverview;
 
 namespace {
 StatusText OpenOrdersStatus() {
@@ -36,8 +32,8 @@ StatusText UploadStatus() {
 void ReopenRecentOrders(int daysBack) {
     RowList& list = DMsales->cdsDBsBestellijst;
     TDMsales::CloseList(list);
-    list.Query().SetLine(10, "where DATE_FORMAT(ifnull(datum,'2000-01-01'),'%Y%m%d')>" +
-                                 FormatYmd(AddDays(LocalNow(), -daysBack)));
+    list.Query().SetLine(
+        10, "where DATE_FORMAT(ifnull(datum,'2000-01-01'),'%Y%m%d')>" + FormatYmd(AddDays(LocalNow(), -daysBack)));
     TDMsales::OpenList(list);
 }
 
@@ -48,18 +44,11 @@ std::string QueryValue(const std::string& text) {
 }
 }  // namespace
 
-bool OrderFilesWaitForUpload() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(Settings.ExeFolder + "/bestel", error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (entry->path().filename().string().ends_with(".xml")) return true;
-    }
-    return false;
-}
+bool OrderFilesWaitForUpload() { return !WaitingOrderFileNames().empty(); }
 
 std::string WebshopOrderPageAddress() {
-    return "https://" + Settings.Domein + "/site/api/orderinfo.php?username=bus&password=" +
-           QueryValue(Settings.filtoken) + "&output=html";
+    return "https://" + Settings.Domein +
+           "/site/api/orderinfo.php?username=bus&password=" + QueryValue(Settings.filtoken) + "&output=html";
 }
 
 void TDailyOverview::FormShow() {
@@ -86,16 +75,11 @@ void TDailyOverview::RewriteOrderFiles() {
         Person().Inform("Er staat al een bestand " + record + ". Overschrijven mag niet, dus wegschrijven lukt niet.");
         return;
     }
-    ReopenOrderList("where bestelnummer=" + number);
     // The visit screens must never find this finished order in their list, also after a failure.
-    std::exception_ptr failure;
-    try {
-        WriteOrderFiles();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ReopenOrderList(SelectedCustomerOpenOrdersCondition());
-    if (failure) std::rethrow_exception(failure);
+    OrderListScope orderList;
+    orderList.Narrow("where bestelnummer=" + number);
+    WriteOrderFiles();
+    orderList.Restore();
 }
 
 void TDailyOverview::CheckWebshop() { Person().OpenAddress(WebshopOrderPageAddress()); }

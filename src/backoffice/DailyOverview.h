@@ -38,6 +38,3 @@ std::string WebshopOrderPageAddress();
 
 // Whether any entry of the "bestel" folder (not of its day folders) ends in ".xml".
 bool OrderFilesWaitForUpload();
-
-// The one daily overview of the process (the form shows and edits this instance).
-extern TDailyOverview DailyOverview;

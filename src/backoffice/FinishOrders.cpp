@@ -1,11 +1,11 @@
 #include "backoffice/FinishOrders.h"
 
 #include "backoffice/OrderFiles.h"
-#include "visit/OrderBackup.h"
 #include "base/PersonPort.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
+#include "visit/OrderBackup.h"
 
 #include <string>
 
@@ -25,10 +25,13 @@ void ReloadOrders() {
 // Lines of quantity 0 go; orders left without lines are finished at once and count as
 // uploaded, so the upload never looks for a file of theirs.
 void ClearEmptyLinesAndOrders(const std::string& customer) {
-    RunStatement("Delete from bestelregels where aantal=0 and bestelnummer in (select bestelnummer from bestelling "
-                 "where status=0 and klantnummer=" + customer + ")");
-    RunStatement("update bestelling set status=1,datum=now(),uploaddatum=now() where status=0 and klantnummer=" +
-                 customer + " and (select count(linenummer) from bestelregels where bestelnummer=bestelling.bestelnummer)=0");
+    RunStatement(
+        "Delete from bestelregels where aantal=0 and bestelnummer in (select bestelnummer from bestelling "
+        "where status=0 and klantnummer=" +
+        customer + ")");
+    RunStatement(
+        "update bestelling set status=1,datum=now(),uploaddatum=now() where status=0 and klantnummer=" + customer +
+        " and (select count(linenummer) from bestelregels where bestelnummer=bestelling.bestelnummer)=0");
     ReloadOrders();
 }
 
@@ -61,18 +64,19 @@ void WriteFilesOfEveryOrder() {
 }
 }  // namespace
 
-void FinishCustomerOrders() {
-    if (Person().Ask("Bestellingen klaar melden voor deze klant?", false) != Answer::Yes) return;
+bool FinishCustomerOrders() {
+    if (Person().Ask("Bestellingen klaar melden voor deze klant?", false) != Answer::Yes) return false;
     const std::string customer = std::to_string(SelectedCustomer);
 
     ReopenOrderList(SelectedCustomerOpenOrdersCondition());
     WriteOrderBackup("Bestellingen klaar");
     ClearEmptyLinesAndOrders(customer);
-    if (!DecideBackorder()) return;
+    if (!DecideBackorder()) return false;
     WriteFilesOfEveryOrder();
     // Only now: both files of every order exist before any order counts as finished.
     RunStatement("Update bestelling set status=1,datum=now() where status=0 and klantnummer=" + customer);
 
     Person().Inform("Klaar. Sluit af of selecteer een nieuwe klant.");
     ResumeOpenCustomer();
+    return true;
 }

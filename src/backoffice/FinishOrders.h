@@ -4,5 +4,6 @@
 #pragma once
 
 // Asks first; a backup of the orders is written before anything changes. Afterwards the
-// customer of any other open order is selected, or the selection ends.
-void FinishCustomerOrders();
+// customer of any other open order is selected, or the selection ends. Returns true when
+// the finishing went through to its closing message.
+bool FinishCustomerOrders();

@@ -1,6 +1,6 @@
 #include "backoffice/FrmBeheer.h"
 
-#include "backoffice/FinishOrders.h"
+#include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/ListSync.h"
 #include "backoffice/Management.h"
 #include "backoffice/OrderUpload.h"
@@ -20,8 +20,8 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     QWidget* panel = MakePanel(this, "PanelBeheer");
     ButtonSelectKlant = MakeButton(panel, "ButtonSelectKlant", "Selecteer klant", 40, 5, 233, 75);
     ButtonInzien = MakeButton(panel, "ButtonInzien", "Inzien", 40, 94, 233, 75);
-    MakeWrappedLabel(panel, "LabelInzienEnOpnieuw", "bestellingen van deze klant inzien (en leeggooien)", 296, 115,
-                     555, 30);
+    MakeWrappedLabel(panel, "LabelInzienEnOpnieuw", "bestellingen van deze klant inzien (en leeggooien)", 296, 115, 555,
+                     30);
     ButtonBestellingKlaar = MakeButton(panel, "ButtonBestellingKlaar", "Klaar", 40, 175, 233, 75);
     MakeWrappedLabel(panel, "LabelBestellingKlaar", "bestellingen van deze klant zijn af", 296, 196, 374, 30);
     ButtonSendBestellingen = MakeButton(panel, "ButtonSendBestellingen", "Upload bestellingen", 40, 256, 233, 75);
@@ -34,6 +34,10 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     ButtonBeheerSluiten = MakeButton(panel, "ButtonBeheerSluiten", "Terug", 789, 5, 121, 104);
     ButtonResetDBconnection =
         MakeWrappedButton(panel, "ButtonResetDBconnection", "Reset database connectie", 789, 552, 121, 101);
+    // Beside "Klaar", in the free space right of its label.
+    ButtonPakbon = MakeButton(panel, "ButtonPakbon", "Pakbon", 789, 175, 121, 75);
+    // Beside "Overzicht", in space the layout leaves free.
+    ButtonDagafsluiting = MakeButton(panel, "ButtonDagafsluiting", "Dagafsluiting", 296, 499, 233, 75);
 
     connect(ButtonSelectKlant, &QPushButton::clicked, this, [this] { ButtonSelectKlantClick(); });
     connect(ButtonInzien, &QPushButton::clicked, this, [this] { ButtonInzienClick(); });
@@ -45,6 +49,8 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     connect(ButtonInstellingen, &QPushButton::clicked, this, [this] { ButtonInstellingenClick(); });
     connect(ButtonResetDBconnection, &QPushButton::clicked, this, [this] { ButtonResetDBconnectionClick(); });
     connect(ButtonBeheerSluiten, &QPushButton::clicked, this, [this] { ButtonBeheerSluitenClick(); });
+    connect(ButtonPakbon, &QPushButton::clicked, this, [this] { ButtonPakbonClick(); });
+    connect(ButtonDagafsluiting, &QPushButton::clicked, this, [this] { ButtonDagafsluitingClick(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::Beheer, this);
 }
@@ -66,7 +72,7 @@ void TFormBeheer::ButtonInzienClick() {
     RunHandler([] { Person().ShowModal(Screen::Besteloverzicht); });
 }
 
-void TFormBeheer::ButtonBestellingKlaarClick() { RunHandler(FinishCustomerOrders); }
+void TFormBeheer::ButtonBestellingKlaarClick() { RunHandler(FinishCustomerVisit); }
 
 void TFormBeheer::ButtonSendBestellingenClick() { RunHandler(UploadOrders); }
 
@@ -86,6 +92,14 @@ void TFormBeheer::ButtonResetDBconnectionClick() { RunHandler(ResetDatabaseConne
 
 void TFormBeheer::ButtonBeheerSluitenClick() {
     RunHandler([this] { close(); });
+}
+
+void TFormBeheer::ButtonPakbonClick() {
+    RunHandler([] { DeliveryNoteScreen.ShowLastVisit(); });
+}
+
+void TFormBeheer::ButtonDagafsluitingClick() {
+    RunHandler([] { Person().ShowModal(Screen::Dagafsluiting); });
 }
 
 void TFormBeheer::Redraw() { setWindowTitle(Q(WindowTitles.management)); }

@@ -26,6 +26,8 @@ private:
     void ButtonInstellingenClick();
     void ButtonResetDBconnectionClick();
     void ButtonBeheerSluitenClick();
+    void ButtonPakbonClick();
+    void ButtonDagafsluitingClick();
     void Redraw();
 
     QPushButton* ButtonSelectKlant;
@@ -38,4 +40,6 @@ private:
     QPushButton* ButtonInstellingen;
     QPushButton* ButtonBeheerSluiten;
     QPushButton* ButtonResetDBconnection;
+    QPushButton* ButtonPakbon;
+    QPushButton* ButtonDagafsluiting;
 };

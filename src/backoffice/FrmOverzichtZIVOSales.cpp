@@ -1,6 +1,7 @@
 #include "backoffice/FrmOverzichtZIVOSales.h"
 
 #include "backoffice/DailyOverview.h"
+#include "backoffice/DeliveryNoteScreen.h"
 #include "store/SalesDM.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"
@@ -35,6 +36,8 @@ TFormOverzichtZIVOSales::TFormOverzichtZIVOSales(QWidget* parent) : QDialog(pare
     CheckBoxWeekoverzicht = MakeCheckBox(panel, "CheckBoxWeekoverzicht", "Week", 696, 136, 97, 50);
     ButtonCloseZIVOOverzicht = MakeButton(panel, "ButtonCloseZIVOOverzicht", "Terug", 848, 8, 113, 74);
     ButtonCheckWebshop = MakeWrappedButton(panel, "ButtonCheckWebshop", "Check webshop", 848, 88, 113, 88);
+    // Above "Week", in the free space between the status texts and "Check webshop".
+    ButtonPakbon = MakeButton(panel, "ButtonPakbon", "Pakbon", 696, 78, 113, 50);
     auto* grid = new QTableView(panel);
     grid->setObjectName("DBGridBestellijst");
     grid->setGeometry(0, kHeight - kGridHeight, kWidth, kGridHeight);
@@ -53,6 +56,7 @@ TFormOverzichtZIVOSales::TFormOverzichtZIVOSales(QWidget* parent) : QDialog(pare
     connect(ButtonHerschrijfBestand, &QPushButton::clicked, this, [this] { ButtonHerschrijfBestandClick(); });
     connect(ButtonCheckWebshop, &QPushButton::clicked, this, [this] { ButtonCheckWebshopClick(); });
     connect(ButtonCloseZIVOOverzicht, &QPushButton::clicked, this, [this] { ButtonCloseZIVOOverzichtClick(); });
+    connect(ButtonPakbon, &QPushButton::clicked, this, [this] { ButtonPakbonClick(); });
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::OverzichtZIVOSales, this);
@@ -64,33 +68,37 @@ void TFormOverzichtZIVOSales::showEvent(QShowEvent* event) {
 }
 
 void TFormOverzichtZIVOSales::FormShow() {
-    RunHandler([] { DailyOverview.FormShow(); });
+    RunHandler([this] { logic_.FormShow(); });
 }
 
 void TFormOverzichtZIVOSales::FormClose() {
-    RunHandler([] { DailyOverview.FormClose(); });
+    RunHandler([this] { logic_.FormClose(); });
 }
 
 void TFormOverzichtZIVOSales::CheckBoxWeekoverzichtClick() {
     const bool checked = CheckBoxWeekoverzicht->isChecked();
-    RunHandler([checked] { DailyOverview.ShowWeek(checked); });
+    RunHandler([this, checked] { logic_.ShowWeek(checked); });
 }
 
 void TFormOverzichtZIVOSales::ButtonHerschrijfBestandClick() {
-    RunHandler([] { DailyOverview.RewriteOrderFiles(); });
+    RunHandler([this] { logic_.RewriteOrderFiles(); });
 }
 
 void TFormOverzichtZIVOSales::ButtonCheckWebshopClick() {
-    RunHandler([] { DailyOverview.CheckWebshop(); });
+    RunHandler([this] { logic_.CheckWebshop(); });
 }
 
 void TFormOverzichtZIVOSales::ButtonCloseZIVOOverzichtClick() {
     RunHandler([this] { close(); });
 }
 
+void TFormOverzichtZIVOSales::ButtonPakbonClick() {
+    RunHandler([] { DeliveryNoteScreen.ShowVisitOfListedOrder(); });
+}
+
 void TFormOverzichtZIVOSales::Redraw() {
-    setWindowTitle(Q(DailyOverview.title));
-    ShowStatus(LabelOpenBestellingen, DailyOverview.openOrders);
-    ShowStatus(LabelFilesTeUploaden, DailyOverview.filesToUpload);
-    CheckBoxWeekoverzicht->setChecked(DailyOverview.week);
+    setWindowTitle(Q(logic_.title));
+    ShowStatus(LabelOpenBestellingen, logic_.openOrders);
+    ShowStatus(LabelFilesTeUploaden, logic_.filesToUpload);
+    CheckBoxWeekoverzicht->setChecked(logic_.week);
 }

@@ -1,7 +1,9 @@
 // The daily overview screen FormOverzichtZIVOSales: whether orders are still open or wait
-// for upload, the recent orders, "Herschrijf" and the web shop's order page. Shows and
-// edits the process's DailyOverview.
+// for upload, the recent orders, "Herschrijf" and the web shop's order page. Owns the
+// overview's logic.
 #pragma once
+
+#include "backoffice/DailyOverview.h"
 
 #include <QDialog>
 
@@ -24,12 +26,15 @@ private:
     void ButtonHerschrijfBestandClick();
     void ButtonCheckWebshopClick();
     void ButtonCloseZIVOOverzichtClick();
+    void ButtonPakbonClick();
     void Redraw();
 
+    TDailyOverview logic_;
     QLabel* LabelOpenBestellingen;
     QLabel* LabelFilesTeUploaden;
     QPushButton* ButtonHerschrijfBestand;
     QCheckBox* CheckBoxWeekoverzicht;
     QPushButton* ButtonCloseZIVOOverzicht;
     QPushButton* ButtonCheckWebshop;
+    QPushButton* ButtonPakbon;
 };

@@ -30,7 +30,8 @@ private:
 
     size_t Find(Marker marker) {
         size_t& at = found_[marker];
-        if (at == kUnsearched || (at != std::string_view::npos && at < start_)) at = line_.find(kMarkerText[marker], start_);
+        if (at == kUnsearched || (at != std::string_view::npos && at < start_))
+            at = line_.find(kMarkerText[marker], start_);
         return at;
     }
 

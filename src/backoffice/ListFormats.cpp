@@ -1,6 +1,7 @@
 #include "backoffice/ListFormats.h"
 
 #include "base/SplitAtSeparator.h"
+#include "base/WholeNumber.h"
 
 #include <charconv>
 
@@ -12,18 +13,6 @@ bool AllDigits(std::string_view text) {
     for (char c : text)
         if (!IsDigit(c)) return false;
     return true;
-}
-
-template <typename Number>
-std::optional<Number> ParseWhole(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-    if (!AllDigits(digits)) return std::nullopt;
-    std::string_view parsed = text.starts_with('-') ? text : digits;  // from_chars takes "-" but not "+"
-    Number value{};
-    auto [end, error] = std::from_chars(parsed.data(), parsed.data() + parsed.size(), value);
-    if (error != std::errc() || end != parsed.data() + parsed.size()) return std::nullopt;
-    return value;
 }
 
 // A bare number: an optional sign, digits, and optionally a point with more digits.
@@ -69,7 +58,7 @@ std::optional<SqlValue> ReadBare(std::string_view line, size_t& i) {
         (bare[3] | 0x20) == 'l')
         return SqlValue::Null();
     if (!IsBareNumber(bare)) return std::nullopt;
-    if (auto whole = ParseWhole<int64_t>(bare)) return SqlValue::Int(*whole);
+    if (auto whole = WholeNumber<int64_t>(bare)) return SqlValue::Int(*whole);
     return SqlValue::Str(std::string(bare));
 }
 
@@ -88,7 +77,7 @@ std::string DoubledQuotesAsSingle(std::string_view line) {
 }
 }  // namespace
 
-std::optional<int32_t> ReadWholeNumber(std::string_view text) { return ParseWhole<int32_t>(text); }
+std::optional<int32_t> ReadWholeNumber(std::string_view text) { return WholeNumber<int32_t>(text); }
 
 std::optional<ArticleRow> ReadArticleLine(std::string_view line) {
     std::string_view fields[16];

@@ -3,12 +3,12 @@
 #include "backoffice/InfoDocument.h"
 #include "backoffice/ListFormats.h"
 #include "backoffice/TableImport.h"
-#include "context/GuardedStatements.h"
-#include "net/WebClient.h"
-#include "context/Settings.h"
-#include "context/DayLog.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
+#include "context/GuardedStatements.h"
+#include "context/Settings.h"
+#include "net/WebClient.h"
 #include "store/SalesDM.h"
 
 #include <sys/stat.h>
@@ -71,8 +71,8 @@ std::vector<SqlValue> ArticleValues(ArticleRow&& row) {
     std::vector<SqlValue> values;
     values.reserve(8);
     values.push_back(SqlValue::Int(row.apn));
-    for (std::string* text : {&row.vendorpartnr, &row.omschrijving, &row.merk, &row.cat, &row.subcat, &row.ean,
-                              &row.tag})
+    for (std::string* text :
+         {&row.vendorpartnr, &row.omschrijving, &row.merk, &row.cat, &row.subcat, &row.ean, &row.tag})
         values.push_back(SqlValue::Str(std::move(*text)));
     return values;
 }
@@ -82,9 +82,12 @@ constexpr std::array<size_t, 14> kCustomerTextWidths = {100, 15, 35, 75, 10, 75,
 
 size_t StoredLength(const SqlValue& value) {
     switch (value.kind) {
-        case SqlValue::Kind::Null: return 0;
-        case SqlValue::Kind::Integer: return std::to_string(value.integer).size();
-        case SqlValue::Kind::Text: return value.text.size();
+        case SqlValue::Kind::Null:
+            return 0;
+        case SqlValue::Kind::Integer:
+            return std::to_string(value.integer).size();
+        case SqlValue::Kind::Text:
+            return value.text.size();
     }
     return 0;
 }
@@ -99,9 +102,12 @@ bool CustomerFits(const std::vector<SqlValue>& values) {
 // The customer number, whether written bare or quoted.
 std::optional<int32_t> CustomerNumber(const SqlValue& value) {
     switch (value.kind) {
-        case SqlValue::Kind::Null: return std::nullopt;
-        case SqlValue::Kind::Integer: return ReadWholeNumber(std::to_string(value.integer));
-        case SqlValue::Kind::Text: return ReadWholeNumber(value.text);
+        case SqlValue::Kind::Null:
+            return std::nullopt;
+        case SqlValue::Kind::Integer:
+            return ReadWholeNumber(std::to_string(value.integer));
+        case SqlValue::Kind::Text:
+            return ReadWholeNumber(value.text);
     }
     return std::nullopt;
 }

@@ -1,8 +1,11 @@
 #include "backoffice/Management.h"
 
-#include "context/DatabaseConnect.h"
+#include "backoffice/DeliveryNoteScreen.h"
+#include "backoffice/FinishOrders.h"
 #include "base/PersonPort.h"
+#include "context/DatabaseConnect.h"
 #include "context/Selection.h"
+#include "context/Settings.h"
 #include "visit/CustomerSelection.h"
 
 void ShowManagement() {
@@ -27,4 +30,10 @@ void ResetDatabaseConnection() {
         "Selecteer klant.");
     ClearCustomerSelection();
     ConnectDatabaseOrTell();
+}
+
+void FinishCustomerVisit() {
+    const int customer = SelectedCustomer;
+    if (!FinishCustomerOrders() || !Settings.deliveryNoteAfterFinish || customer < 0) return;
+    if (const std::optional<Visit> visit = LastFinishedVisit(customer)) DeliveryNoteScreen.Show(*visit);
 }

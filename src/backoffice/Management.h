@@ -13,3 +13,7 @@ bool SelectCustomerFromManagement();
 // again, so that a restarted or changed server is reached at once; a failed connection
 // is told to the person.
 void ResetDatabaseConnection();
+
+// "Klaar": finishes the selected customer's orders and, when the settings ask for it, shows
+// the delivery note of the visit just finished, after the finishing's last box.
+void FinishCustomerVisit();

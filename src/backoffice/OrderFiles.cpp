@@ -1,13 +1,14 @@
 #include "backoffice/OrderFiles.h"
 
-#include "context/Settings.h"
 #include "base/Clock.h"
-#include "context/DayLog.h"
 #include "base/NumberFormat.h"
 #include "base/TextFile.h"
 #include "base/XmlText.h"
+#include "context/DayLog.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -20,8 +21,8 @@ std::string CustomerLine(const std::string& klantnummer) {
     dm.DBsKlant.SetLine(8, "where klantnummer= " + klantnummer);
     TDMsales::OpenList(dm.cdsDBsKlant);
     const RowList& customer = dm.cdsDBsKlant;
-    std::string line = customer.AsString("klantnummer") + ", " + customer.AsString("achternaam") + " " +
-                       customer.AsString("plaats");
+    std::string line =
+        customer.AsString("klantnummer") + ", " + customer.AsString("achternaam") + " " + customer.AsString("plaats");
     TDMsales::CloseList(dm.cdsDBsKlant);
     return line;
 }
@@ -42,8 +43,17 @@ OrderKind OrderKindFor(const std::string& levorderref) {
     return {};
 }
 
-std::string OrderXmlPath(const std::string& bestelnummer) {
-    return Settings.ExeFolder + "/bestel/" + bestelnummer + ".xml";
+std::string OrderXmlPath(const std::string& bestelnummer) { return BestelFolder() + "/" + bestelnummer + ".xml"; }
+
+std::vector<std::string> WaitingOrderFileNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(BestelFolder(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (name.ends_with(".xml")) names.push_back(name);
+    }
+    return names;
 }
 
 std::string OrderRecordPath(const std::string& bestelnummer) { return TodayFolder() + "/" + bestelnummer + ".txt"; }
@@ -64,7 +74,8 @@ void WriteOrderFiles() {
     AppendDayLog("Klaarmelden klant " + customer + " bestelling " + number + " " + kind.text + " " + orderDate +
                  " (medewerker " + employee + ")");
 
-    std::vector<std::string> record{CustomerLine(customer), "medewerker " + employee + " naar filiaal " + kind.pickupBranch,
+    std::vector<std::string> record{CustomerLine(customer),
+                                    "medewerker " + employee + " naar filiaal " + kind.pickupBranch,
                                     kind.text + " " + orderDate};
     std::vector<std::string> xml{"<Order>",
                                  Element("Orderref", kind.text + " " + orderDate + " (medewerker " + employee + ")"),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What an order's kind (its levorderref, compared exactly) means in the order files.
 struct OrderKind {
@@ -14,6 +15,10 @@ OrderKind OrderKindFor(const std::string& levorderref);
 
 // ExeFolder/bestel/<bestelnummer>.xml
 std::string OrderXmlPath(const std::string& bestelnummer);
+// The names of the entries in the bestel folder (not its day folders) that end in ".xml":
+// the order files that wait for upload. Taken at once, as the file system lists them, so
+// that moving files away does not disturb the listing.
+std::vector<std::string> WaitingOrderFileNames();
 // Today's day folder/<bestelnummer>.txt
 std::string OrderRecordPath(const std::string& bestelnummer);
 

@@ -1,21 +1,19 @@
 #include "backoffice/OrderUpload.h"
 
+#include "backoffice/OrderFiles.h"
 #include "backoffice/UploadAnswer.h"
-
-#include "net/WebClient.h"
-#include "context/Settings.h"
 #include "base/Clock.h"
-#include "context/DayLog.h"
+#include "base/Errors.h"
 #include "base/PersonPort.h"
-#include "context/Selection.h"
 #include "base/SplitAtSeparator.h"
 #include "base/TextFile.h"
 #include "base/WholeNumber.h"
+#include "context/DayLog.h"
+#include "context/OrderList.h"
+#include "context/Settings.h"
+#include "net/WebClient.h"
 #include "store/SalesDM.h"
-#include "visit/CustomerSelection.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -24,23 +22,7 @@
 #include <vector>
 
 namespace {
-
 constexpr const char* kOrderExtension = ".xml";
-
-std::string BestelFolder() { return Settings.ExeFolder + "/bestel"; }
-
-// The names of the entries in the bestel folder that end in ".xml", as the file system
-// lists them. Taken at once, so that moving files away does not disturb the listing.
-std::vector<std::string> WaitingOrderFileNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(BestelFolder(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        if (name.ends_with(kOrderExtension)) names.push_back(name);
-    }
-    return names;
-}
 
 int RequireOrderNumber(const std::string& nr) {
     std::optional<int> number = WholeNumber(nr);
@@ -48,11 +30,15 @@ int RequireOrderNumber(const std::string& nr) {
     return *number;
 }
 
+std::string AnswerFileName(const std::string& nr) { return nr + "response.xml"; }
+
 const std::string kNotUploaded = "ifnull(uploaddatum,'2000-01-01')='2000-01-01'";
 
-// True when the order is finished and has no upload moment yet.
-bool IsWaitingForUpload(int number) {
-    ReopenOrderList(" where bestelnummer=" + std::to_string(number) + " and status=1 and " + kNotUploaded);
+std::string WaitingFilePath(const std::string& nr) { return BestelFolder() + "/" + nr + kOrderExtension; }
+
+// True when the order is finished and has no upload moment yet; the order list then holds it.
+bool IsWaitingForUpload(OrderListScope& orderList, int number) {
+    orderList.Narrow(" where bestelnummer=" + std::to_string(number) + " and status=1 and " + kNotUploaded);
     return !DMsales->cdsDBsBestel.IsEmpty();
 }
 
@@ -68,39 +54,170 @@ void ShowAndLog(const std::string& text) {
     Person().Inform(text);
 }
 
+// For what must reach the person even when the day log cannot be written.
+void ShowAndTryToLog(const std::string& text) {
+    try {
+        AppendDayLog(text);
+    } catch (const std::exception&) {
+        // The box below still tells it.
+    }
+    Person().Inform(text);
+}
+
+// The marker of an order on its way to the web shop (see the header).
+std::string SendingMarkPath(const std::string& nr) { return BestelFolder() + "/" + nr + ".onderweg"; }
+// On disk before the order goes out, so that not even a power cut loses it.
+void MarkSending(const std::string& nr) { CreateFileDurably(SendingMarkPath(nr)); }
+void ForgetSending(const std::string& nr) { RemoveFile(SendingMarkPath(nr)); }
+bool WasSentWithoutAnswer(const std::string& nr) { return FileExists(SendingMarkPath(nr)); }
+
+// "Jansen Utrecht" of the customer, or nothing when the customer list does not know it.
+std::optional<std::string> CustomerNameAndPlace(int customer) {
+    TDMsales& dm = *DMsales;
+    TDMsales::CloseList(dm.cdsDBsKlant);
+    dm.DBsKlant.ClearParams();
+    dm.DBsKlant.SetLine(8, "where klantnummer= " + std::to_string(customer));
+    TDMsales::OpenList(dm.cdsDBsKlant);
+    std::optional<std::string> text;
+    if (!dm.cdsDBsKlant.IsEmpty())
+        text = dm.cdsDBsKlant.AsString("achternaam") + " " + dm.cdsDBsKlant.AsString("plaats");
+    TDMsales::CloseList(dm.cdsDBsKlant);
+    return text;
+}
+
+// "Bestelling 123 van klant 325, Jansen Utrecht" for the current order of the order list.
+std::string OrderAndCustomer(const std::optional<std::string>& nameAndPlace) {
+    const RowList& order = DMsales->cdsDBsBestel;
+    return "Bestelling " + order.AsString("bestelnummer") + " van klant " + order.AsString("klantnummer") +
+           (nameAndPlace ? ", " + *nameAndPlace : "");
+}
+
+// An earlier send of the order went out without an answer: the web shop may have it.
+// REQUIRES: the order list holds the order.
+bool ConfirmResend(const std::string& nr) {
+    const std::string question =
+        OrderAndCustomer(CustomerNameAndPlace(DMsales->cdsDBsBestel.AsInteger("klantnummer"))) +
+        " is al eens verstuurd, maar de webshop heeft daar niet op geantwoord. Mogelijk heeft de webshop deze "
+        "bestelling al; dat is te zien met \"Check webshop\" bij Beheer - Overzicht. Bestelling " +
+        nr + " opnieuw versturen?";
+    if (Person().Ask(question, false) == Answer::Yes) return true;
+    AppendDayLog("Bestelling " + nr +
+                 " niet opnieuw verstuurd: mogelijk heeft de webshop deze al. Het bestand blijft "
+                 "wachten.");
+    return false;
+}
+
+// The web shop took the order but its upload moment cannot be written: the file leaves
+// the waiting pattern so that no later upload sends it, and the person hears it plainly.
+// The marker stays, so a file of this order written again is not sent unasked either.
+void KeepFromSendingAgain(const std::string& nr, const std::exception& error) {
+    const std::string waiting = WaitingFilePath(nr);
+    std::string renamed;
+    try {
+        MoveFileNoReplace(waiting, waiting + ".aangenomen");
+        renamed = " Het bestand heet nu " + waiting + ".aangenomen.";
+    } catch (const std::exception&) {
+        // The marker still keeps the next upload from sending it unasked.
+    }
+    ShowAndTryToLog("Bestelling " + nr + " is door de webshop aangenomen, maar dat kon niet worden vastgelegd (" +
+                    error.what() + ")." + renamed + " Verstuur bestelling " + nr + " niet nog eens!");
+}
+
+// A failure after the web shop took the order is never passed over in silence.
+void ReportHandlingFailure(const std::string& nr, const std::exception& error) {
+    ShowAndTryToLog("Fout bij afhandelen van ge-uploade bestelling " + nr + ": " + error.what());
+}
+
+// The upload moment first; then the day-log line, the answer and the marker.
+UploadResult RecordAcceptance(const std::string& nr, const std::string& path, const std::string& answer) {
+    try {
+        MarkUploaded(RequireOrderNumber(nr));
+    } catch (const std::exception& error) {
+        KeepFromSendingAgain(nr, error);
+        return UploadResult::NotRecorded;
+    }
+    try {
+        AppendDayLog("Upload gelukt van " + path);
+        WriteFileBytes(EnsureTodayFolder() + "/" + AnswerFileName(nr), answer, true);
+        ForgetSending(nr);
+    } catch (const std::exception& error) {
+        ReportHandlingFailure(nr, error);
+    }
+    return UploadResult::Recorded;
+}
+
+// How a send ended, as far as the van can know.
+enum class SendOutcome { Accepted, NotReceived, Unknown };
+
+SendOutcome OutcomeOf(const HttpAnswer& answer) {
+    if (!answer.failed && answer.status == 200) return SendOutcome::Accepted;
+    // Nothing came back after the request went out, or the accepting answer broke off.
+    if (answer.requestSent && (answer.status == -1 || answer.status == 200)) return SendOutcome::Unknown;
+    return SendOutcome::NotReceived;
+}
+
 // Moves the file without ever replacing one of the same name (an earlier upload in the
 // same minute): that keeps the copy that was sent, and this move fails instead.
 bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
     // The order file carries the web token.
     ::chmod(from.c_str(), 0600);
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    try {
+        MoveFileNoReplace(from, to);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 // Files an uploaded (or earlier uploaded) order file in today's folder under its
 // time-stamped name; a refused move is reported, the file then stays for the next upload.
 void FileAwayOrderFile(const std::string& name) {
     const LocalTime now = LocalNow();
-    const std::string newName = name.substr(0, name.size() - std::string(kOrderExtension).size()) +
-                                FormatStamp12(now) + kOrderExtension;
+    const std::string newName =
+        name.substr(0, name.size() - std::string(kOrderExtension).size()) + FormatStamp12(now) + kOrderExtension;
     const std::string from = BestelFolder() + "/" + name;
     if (MoveWithoutReplacing(from, EnsureTodayFolder() + "/" + newName)) return;
     ShowAndLog("Bestelbestand " + from + " wilde niet verplaatsen naar " + FormatYmd(now) + "/" + newName +
                " en wordt daardoor mogelijk meerdere malen ge-upload!");
 }
 
-void HandleWaitingFile(const std::string& name) {
+// Sends the order when it waits for its upload. True when its file is to be filed away
+// now: the order was uploaded earlier, or just now and recorded.
+bool SendIfWaiting(OrderListScope& orderList, const std::string& nr, int number) {
+    if (!IsWaitingForUpload(orderList, number)) {
+        AppendDayLog("Bestelling " + nr + " was al eens ge-upload.");
+        return true;
+    }
+    if (WasSentWithoutAnswer(nr) && !ConfirmResend(nr)) return false;
+    switch (UploadOrderFile(nr)) {
+        case UploadResult::Recorded:
+            return true;
+        case UploadResult::NotRecorded:
+            return false;
+        case UploadResult::NotAccepted:
+            break;
+    }
+    AppendDayLog("Fout met uploaden bestelling " + nr + ": " + IdHTTP().LastAnswer().statusLine);
+    if (WasSentWithoutAnswer(nr))
+        AppendDayLog("Bestelling " + nr +
+                     " is mogelijk toch bij de webshop aangekomen: de volgende upload vraagt "
+                     "eerst of hij opnieuw verstuurd moet worden.");
+    return false;
+}
+
+void HandleWaitingFile(OrderListScope& orderList, const std::string& name) {
     const std::string nr = SplitAtSeparator(name, ".").head;
     const std::optional<int> number = WholeNumber(nr);
     if (!number) return;
     try {
-        if (!IsWaitingForUpload(*number)) {
-            AppendDayLog("Bestelling " + nr + " was al eens ge-upload.");
-        } else if (UploadOrderFile(nr)) {
-            MarkUploaded(*number);
-        } else {
-            AppendDayLog("Fout met uploaden bestelling " + nr + ": " + IdHTTP().LastAnswer().statusLine);
-            return;
-        }
+        if (!SendIfWaiting(orderList, nr, *number)) return;
+    } catch (const std::exception&) {
+        // Before any acceptance: a failing statement or file ends this entry only, and
+        // the file waits for the next upload.
+        return;
+    }
+    try {
+        ForgetSending(nr);
         FileAwayOrderFile(name);
         try {
             CheckUploadResponse(nr);
@@ -108,8 +225,8 @@ void HandleWaitingFile(const std::string& name) {
             ShowAndLog("Het antwoord van de webshop op bestelling " + BestelFolder() + "/" + name +
                        " wilde niet goed verwerken");
         }
-    } catch (const std::exception&) {
-        // A failing statement or file ends this entry only; the next one follows.
+    } catch (const std::exception& error) {
+        ReportHandlingFailure(nr, error);
     }
 }
 
@@ -127,27 +244,16 @@ void ReportCustomersWithOpenOrders() {
     dm.DBsQueryMax.Close();
 }
 
-void ReportFirstOrderNotUploaded() {
-    TDMsales& dm = *DMsales;
-    ReopenOrderList(" where status=1 and " + kNotUploaded);
-    if (dm.cdsDBsBestel.IsEmpty()) return;
-    const std::string order = dm.cdsDBsBestel.AsString("bestelnummer");
-    const std::string customer = dm.cdsDBsBestel.AsString("klantnummer");
-    TDMsales::CloseList(dm.cdsDBsKlant);
-    dm.DBsKlant.ClearParams();
-    dm.DBsKlant.SetLine(8, "where klantnummer= " + std::to_string(dm.cdsDBsBestel.AsInteger("klantnummer")));
-    TDMsales::OpenList(dm.cdsDBsKlant);
-    const std::string text =
-        dm.cdsDBsKlant.IsEmpty()
-            ? "Bestelling " + order + " is nog niet ge-upload!"
-            : "Bestelling " + order + " van klant " + customer + ", " + dm.cdsDBsKlant.AsString("achternaam") + " " +
-                  dm.cdsDBsKlant.AsString("plaats") + " is nog niet ge-upload!";
+void ReportFirstOrderNotUploaded(OrderListScope& orderList) {
+    orderList.Narrow(" where status=1 and " + kNotUploaded);
+    const RowList& orders = DMsales->cdsDBsBestel;
+    if (orders.IsEmpty()) return;
+    const std::optional<std::string> customer = CustomerNameAndPlace(orders.AsInteger("klantnummer"));
+    const std::string text = (customer ? OrderAndCustomer(customer) : "Bestelling " + orders.AsString("bestelnummer")) +
+                             " is nog niet ge-upload!";
     AppendDayLog(text);
     Person().Inform(text);
-    TDMsales::CloseList(dm.cdsDBsKlant);
 }
-
-std::string AnswerFileName(const std::string& nr) { return nr + "response.xml"; }
 
 struct OrderLine {
     std::string apn;
@@ -163,7 +269,8 @@ std::vector<OrderLine> CurrentOrderLines() {
     const int apn = data.FieldIndex("apn");
     const int aantal = data.FieldIndex("aantal");
     for (size_t row = 0; row < data.RowCount(); ++row)
-        lines.push_back({std::string(data.Text(row, apn)), WholeNumber(std::string(data.Text(row, aantal))).value_or(0)});
+        lines.push_back(
+            {std::string(data.Text(row, apn)), WholeNumber(std::string(data.Text(row, aantal))).value_or(0)});
     return lines;
 }
 
@@ -194,7 +301,8 @@ void CompareProduct(const std::string& sku, long long quantity, const std::vecto
     for (const OrderLine& line : lines) {
         if (WholeNumber(line.apn) != code) continue;
         if (quantity != line.aantal) {
-            const std::string text = "Van APN " + line.apn + " is niet het juiste aantal in de webshop-order geplaatst!";
+            const std::string text =
+                "Van APN " + line.apn + " is niet het juiste aantal in de webshop-order geplaatst!";
             Person().Inform(text);
             messages.push_back(text);
         }
@@ -207,28 +315,24 @@ void CompareProduct(const std::string& sku, long long quantity, const std::vecto
 
 }  // namespace
 
-bool UploadOrderFile(const std::string& nr) {
+UploadResult UploadOrderFile(const std::string& nr) {
     const std::string address = "https://" + Settings.Domein + "/site/api/busxml.php";
-    const std::string path = BestelFolder() + "/" + nr + kOrderExtension;
+    const std::string path = WaitingFilePath(nr);
     ConfigureHttpClient(Settings.filtoken);
     WebClient& client = IdHTTP();
     client.user = Settings.filuser;
     client.password = Settings.filtoken;
     const std::string body = ReadFileBytes(path);
     client.contentType = "text/xml;charset=iso-8859-1";
+    MarkSending(nr);
     const HttpAnswer& answer = client.Post(address, body);
     if (!answer.limitNote.empty()) AppendDayLog(answer.limitNote);
-    if (answer.failed) {
-        AppendDayLog("HTTP-post-error bij uploaden " + path);
-        return false;
-    }
-    if (answer.status != 200) {
-        AppendDayLog("Geen OK-code bij uploaden " + path + ": " + answer.statusLine);
-        return false;
-    }
-    AppendDayLog("Upload gelukt van " + path);
-    WriteFileBytes(EnsureTodayFolder() + "/" + AnswerFileName(nr), answer.body, true);
-    return true;
+    const SendOutcome outcome = OutcomeOf(answer);
+    if (outcome == SendOutcome::Accepted) return RecordAcceptance(nr, path, answer.body);
+    if (outcome == SendOutcome::NotReceived) ForgetSending(nr);
+    AppendDayLog(answer.failed ? "HTTP-post-error bij uploaden " + path
+                               : "Geen OK-code bij uploaden " + path + ": " + answer.statusLine);
+    return UploadResult::NotAccepted;
 }
 
 void CheckUploadResponse(const std::string& nr) {
@@ -263,10 +367,11 @@ void CheckUploadResponse(const std::string& nr) {
 void UploadOrders() {
     {
         BusyCursor busy;
-        for (const std::string& name : WaitingOrderFileNames()) HandleWaitingFile(name);
+        OrderListScope orderList;
+        for (const std::string& name : WaitingOrderFileNames()) HandleWaitingFile(orderList, name);
         ReportCustomersWithOpenOrders();
-        ReportFirstOrderNotUploaded();
-        ReopenOrderList(SelectedCustomerOpenOrdersCondition());
+        ReportFirstOrderNotUploaded(orderList);
+        orderList.Restore();
     }
     Person().Inform("Klaar");
 }

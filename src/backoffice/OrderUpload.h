@@ -1,19 +1,34 @@
 // Sending the XML order files that wait in the bestel folder to the web shop's order
 // interface: the upload moment is recorded, the file is filed in the day folder under a
 // time-stamped name, and the web shop's answer is compared with the order line by line.
+//
+// An order is never lost or sent twice unasked. Before its body goes out, a marker
+// "<nr>.onderweg" beside the waiting file says that it is on its way; it goes when the
+// web shop's acceptance is recorded or when the web shop surely did not get the order.
+// An order whose marker is still there (no answer came, or the program died) is sent
+// again only when the person says so. The acceptance is recorded before anything else
+// happens to the order.
 #pragma once
 
 #include <string>
 
 // Uploads every waiting order file of a finished, not yet uploaded order, then reports
 // the customers with open orders and the first finished order still not uploaded, and
-// sets the order list back to the selected customer's open orders.
+// sets the order list back to the selected customer's open orders (also on failure).
 void UploadOrders();
 
-// Posts the waiting file of order nr (as named in the file name); true when the web shop
-// answered with status 200, whose answer is then saved in today's folder. Writes its own
-// day-log lines.
-bool UploadOrderFile(const std::string& nr);
+// What became of one upload.
+enum class UploadResult {
+    Recorded,     // the web shop accepted the order and its upload moment is recorded
+    NotRecorded,  // accepted, but the upload moment could not be recorded: the person was
+                  // told not to send it again and its file no longer waits
+    NotAccepted,  // refused, not sent, or no answer: the file waits for the next upload
+};
+
+// Posts the waiting file of order nr (as named in the file name). On acceptance (status
+// 200) the upload moment is recorded first, then the answer is saved in today's folder.
+// Writes its own day-log lines.
+UploadResult UploadOrderFile(const std::string& nr);
 
 // Compares the saved answer to order nr with the order's lines, shows and reports every
 // difference. Throws when the answer cannot be processed (an article code that is not a

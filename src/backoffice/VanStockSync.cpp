@@ -3,19 +3,19 @@
 #include "backoffice/ListFormats.h"
 #include "backoffice/ListSync.h"
 #include "backoffice/TableImport.h"
-#include "visit/OrderBackup.h"
-#include "context/DayLog.h"
-#include "base/Errors.h"
 #include "base/PersonPort.h"
-#include "context/Selection.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
+#include "context/OrderList.h"
 #include "store/SalesDM.h"
-#include "visit/CustomerSelection.h"
+#include "visit/OrderBackup.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 // Finished orders whose upload moment, as twelve digits, sorts before the stamp text.
-const std::string kCoveredOrders =
-    "status=1 and uploaddatum is not null and DATE_FORMAT(uploaddatum,'%Y%m%d%H%i')<";
+const std::string kCoveredOrders = "status=1 and uploaddatum is not null and DATE_FORMAT(uploaddatum,'%Y%m%d%H%i')<";
 
 // Replaces the stock rows and returns the stamp line.
 std::string ImportStockRows() {
@@ -33,28 +33,51 @@ std::string ImportStockRows() {
     return stamp;
 }
 
-void LoadCoveredOrders(const std::string& stamp) {
-    TDMsales& dm = *DMsales;
-    dm.CloseBestel();
-    dm.DBsBestel.SetLine(7, "where " + kCoveredOrders + ":stamp");
-    dm.DBsBestel.SetParam("stamp", SqlValue::Str(stamp));
-    dm.OpenBestel();
-    dm.DBsBestel.ClearParams();
-    // The backup's header shows the condition with the stamp written in; the list is
-    // already open, so this text is never run.
-    dm.DBsBestel.SetLine(7, "where " + kCoveredOrders + "'" + stamp + "'");
+// The web shop's stamp is twelve digits; anything else (a byte-order mark, a letter, a
+// digit too many or too few) would compare wrongly with the upload moments.
+bool IsStockTimeStamp(const std::string& stamp) {
+    return stamp.size() == 12 &&
+           std::all_of(stamp.begin(), stamp.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// A failure here is passed over: the next delete runs all the same.
-void DeleteCovered(const std::string& statement, const std::string& stamp) {
+void LoadCoveredOrders(OrderListScope& orderList, const std::string& stamp) {
+    orderList.Narrow("where " + kCoveredOrders + ":stamp", {{"stamp", SqlValue::Str(stamp)}});
+    // The backup's header shows the condition with the stamp written in; the list is
+    // already open, so this text is never run.
+    DMsales->DBsBestel.ClearParams();
+    DMsales->DBsBestel.SetLine(7, "where " + kCoveredOrders + "'" + stamp + "'");
+}
+
+// The covered orders leave with their lines and batch codes as one unit: all or none.
+// A failure reaches the person through the general error handler.
+void DeleteCoveredOrders(const std::string& stamp) {
     TDMsales& dm = *DMsales;
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add(statement);
-    dm.DBsQueryTrans.SetParam("stamp", SqlValue::Str(stamp));
-    try {
+    const std::string coveredNumbers = "(select bestelnummer from bestelling where " + kCoveredOrders + ":stamp)";
+    Transaction unit(dm.DBsales);
+    for (const std::string& statement : {"delete from bestelserienrs where bestelnummer in " + coveredNumbers,
+                                         "delete from bestelregels where bestelnummer in " + coveredNumbers,
+                                         "delete from bestelling where " + kCoveredOrders + ":stamp"}) {
+        dm.ResetQueryTrans();
+        dm.DBsQueryTrans.Add(statement);
+        dm.DBsQueryTrans.SetParam("stamp", SqlValue::Str(stamp));
         dm.DBsQueryTrans.ExecSQL();
-    } catch (const DatabaseError&) {
     }
+    unit.Commit();
+}
+
+void RemoveCoveredOrders(OrderListScope& orderList, const std::string& stamp) {
+    LoadCoveredOrders(orderList, stamp);
+    WriteOrderBackup("ImporteerVrd");
+    DMsales->CloseBestel();
+    DeleteCoveredOrders(stamp);
+}
+
+void ReportUnusableStamp() {
+    const std::string text =
+        "De tijdstempel in " + VanStockFilePath() +
+        " is geen tijd van twaalf cijfers (jjjjmmdduumm): er worden geen ge-uploade bestellingen verwijderd.";
+    AppendDayLog(text);
+    Person().Inform(text);
 }
 }  // namespace
 
@@ -67,18 +90,13 @@ void SyncVanStock() {
 }
 
 void ImportVanStock() {
-    TDMsales& dm = *DMsales;
     const std::string stamp = ImportStockRows();
-
-    LoadCoveredOrders(stamp);
-    WriteOrderBackup("ImporteerVrd");
-    dm.CloseBestel();
-
-    const std::string coveredNumbers = "(select bestelnummer from bestelling where " + kCoveredOrders + ":stamp)";
-    DeleteCovered("delete from bestelserienrs where bestelnummer in " + coveredNumbers, stamp);
-    DeleteCovered("delete from bestelregels where bestelnummer in " + coveredNumbers, stamp);
-    DeleteCovered("delete from bestelling where " + kCoveredOrders + ":stamp", stamp);
+    OrderListScope orderList;
+    if (IsStockTimeStamp(stamp))
+        RemoveCoveredOrders(orderList, stamp);
+    else
+        ReportUnusableStamp();
     Person().Inform("Voorraad is bijgewerkt");
-    dm.CloseAllQueries();
-    ReopenOrderList(SelectedCustomerOpenOrdersCondition());
+    DMsales->CloseAllQueries();
+    orderList.Restore();
 }

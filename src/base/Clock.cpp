@@ -58,8 +58,8 @@ std::string FormatDmy(const LocalTime& t) { return Format("%02d-%02d-%04d", t.da
 
 std::optional<LocalTime> ParseDatabaseDateTime(const std::string& text) {
     LocalTime t;
-    int fields = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
-                             &t.minute, &t.second);
+    int fields =
+        std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
     if (fields < 3) return std::nullopt;
     return t;
 }

@@ -16,11 +16,11 @@ void SetFixedClock(std::optional<LocalTime> moment);
 // The same moment shifted by whole days (calendar-correct, local time).
 LocalTime AddDays(const LocalTime& moment, int days);
 
-std::string FormatYmd(const LocalTime& t);        // 20240131
-std::string FormatYmdHm(const LocalTime& t);      // 20240131 14:05
-std::string FormatHhmm(const LocalTime& t);       // 1405
-std::string FormatStamp12(const LocalTime& t);    // 202401311405
-std::string FormatDmy(const LocalTime& t);        // 31-01-2024
+std::string FormatYmd(const LocalTime& t);      // 20240131
+std::string FormatYmdHm(const LocalTime& t);    // 20240131 14:05
+std::string FormatHhmm(const LocalTime& t);     // 1405
+std::string FormatStamp12(const LocalTime& t);  // 202401311405
+std::string FormatDmy(const LocalTime& t);      // 31-01-2024
 
 // Reads "yyyy-mm-dd hh:mm:ss" (or the date alone) as the database returns it.
 std::optional<LocalTime> ParseDatabaseDateTime(const std::string& text);

@@ -1,10 +1,8 @@
 #include "base/IniFile.h"
 
 #include "base/TextFile.h"
+#include "base/WholeNumber.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <climits>
 #include <strings.h>
 
 namespace {
@@ -32,14 +30,10 @@ std::optional<std::string> KeyOf(const std::string& line) {
     return Trim(line.substr(0, equals));
 }
 
-bool IsQuoted(const std::string& text) {
-    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
-}
+bool IsQuoted(const std::string& text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
 
 // As the classic profile functions do, one pair of surrounding double quotes is taken off.
-std::string Unquote(const std::string& text) {
-    return IsQuoted(text) ? text.substr(1, text.size() - 2) : text;
-}
+std::string Unquote(const std::string& text) { return IsQuoted(text) ? text.substr(1, text.size() - 2) : text; }
 
 // Quotes a value that reading would otherwise change: outer blanks or outer quotes.
 std::string Quote(const std::string& value) {
@@ -47,31 +41,24 @@ std::string Quote(const std::string& value) {
     return (outerBlank || IsQuoted(value)) ? "\"" + value + "\"" : value;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
+std::vector<std::string> LinesOf(std::string_view text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line(text.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
+    for (std::string_view line : TextLines(text)) lines.emplace_back(line);
     return lines;
 }
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
     if (!FileExists(path_)) return;
     try {
-        lines_ = SplitLines(ReadFileBytes(path_));
+        lines_ = LinesOf(ReadFileBytes(path_));
     } catch (const std::exception&) {
         lines_.clear();
     }
 }
 
-IniFile::IniFile(std::string path, std::string_view text) : path_(std::move(path)), lines_(SplitLines(text)) {}
+IniFile::IniFile(std::string path, std::string_view text) : path_(std::move(path)), lines_(LinesOf(text)) {}
 
 IniFile::KeyLine IniFile::Find(const std::string& section, const std::string& key) const {
     bool inSection = false;
@@ -103,19 +90,14 @@ std::optional<std::string> IniFile::Read(const std::string& section, const std::
     return Unquote(Trim(line.substr(line.find('=') + 1)));
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& fallback) const {
+std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& fallback) const {
     return Read(section, key).value_or(fallback);
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
     auto text = Read(section, key);
     if (!text || text->empty()) return fallback;
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(text->c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return fallback;
-    return static_cast<int>(value);
+    return WholeNumber(*text).value_or(fallback);
 }
 
 void IniFile::Write(const std::string& section, const std::string& key, const std::string& value) {

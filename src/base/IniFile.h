@@ -17,8 +17,7 @@ public:
 
     // The value of the first matching key in the first matching section.
     std::optional<std::string> Read(const std::string& section, const std::string& key) const;
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& fallback) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
     // A value that is not a whole 32-bit number gives the fallback.
     int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
 
@@ -33,8 +32,8 @@ public:
 
 private:
     struct KeyLine {
-        size_t sectionEnd;                 // index after the section's last line
-        std::optional<size_t> keyLine;     // index of the key's line, when present
+        size_t sectionEnd;              // index after the section's last line
+        std::optional<size_t> keyLine;  // index of the key's line, when present
     };
     KeyLine Find(const std::string& section, const std::string& key) const;
 

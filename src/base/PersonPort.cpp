@@ -12,7 +12,7 @@ public:
     void KeepPainted() override {}
     void ShowProgress(const std::string&) override {}
     void OpenAddress(const std::string&) override {}
-    void ShowModal(Screen) override {}
+    void ShowModal(Screen, ModalState*) override {}
 };
 
 SilentPerson silentPerson;

@@ -18,6 +18,15 @@ enum class Screen {
     Instellingen,
     Besteloverzicht,
     OverzichtZIVOSales,
+    Pakbon,
+    Dagafsluiting,
+};
+
+// What a modal screen shows and edits when the caller keeps it for the length of the
+// call (the quantity dialog's target line and quantity).
+class ModalState {
+public:
+    virtual ~ModalState() = default;
 };
 
 class PersonPort {
@@ -38,8 +47,8 @@ public:
     virtual void ShowProgress(const std::string& text) = 0;
     // Hands an address to the desktop's default handler (the browser); the outcome is not looked at.
     virtual void OpenAddress(const std::string& address) = 0;
-    // Shows a screen modally and returns when it closes.
-    virtual void ShowModal(Screen screen) = 0;
+    // Shows a screen modally and returns when it closes; the screen works on state, when given.
+    virtual void ShowModal(Screen screen, ModalState* state = nullptr) = 0;
 };
 
 // The process-wide port. Never null: until one is installed a silent default answers No.

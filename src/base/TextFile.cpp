@@ -3,37 +3,106 @@
 #include "base/Errors.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
-void WriteAll(int fd, const std::string& bytes, const std::string& path) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
+FileWriteFaults* writeFaults = nullptr;
+
+// True when the seam makes this write fail; errno then says why, as a full disk would.
+bool InjectedFault() {
+    if (!writeFaults || ++writeFaults->count != writeFaults->failAt) return false;
+    errno = ENOSPC;
+    return true;
+}
+
+// Writes everything or fails with errno set; the descriptor stays open.
+bool WriteAll(int fd, const char* data, size_t left) {
     while (left > 0) {
         ssize_t written = ::write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
-            ThrowFileError("Cannot write", path);
+            return false;
         }
         data += written;
         left -= static_cast<size_t>(written);
     }
+    return true;
 }
 
-void WriteWithFlags(const std::string& path, const std::string& bytes, int flags, mode_t mode) {
-    int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, mode);
-    if (fd < 0) ThrowFileError("Cannot open", path);
-    WriteAll(fd, bytes, path);
-    if (::close(fd) != 0) ThrowFileError("Cannot close", path);
+[[noreturn]] void CloseAndThrow(int fd, const std::string& action, const std::string& path) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    ThrowFileError(action, path);
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The process's file-creation mask, read without changing it.
+mode_t CreationMask() {
+    static const mode_t mask = [] {
+        try {
+            const std::string status = ReadFileBytes("/proc/self/status");
+            const size_t at = status.find("\nUmask:");
+            if (at != std::string::npos) return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8));
+        } catch (const FileError&) {}
+        return static_cast<mode_t>(022);
+    }();
+    return mask;
+}
+
+// The new contents in a temporary file beside the target, on disk; returns its name.
+std::string WriteTemporary(const std::string& path, const std::string& bytes, mode_t mode) {
+    const size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temporary =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name + ".XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) ThrowFileError("Cannot create", path);
+    auto fail = [&](const char* action) {
+        ::unlink(temporary.c_str());
+        CloseAndThrow(fd, action, path);
+    };
+    if (InjectedFault()) {
+        int saved = errno;
+        WriteAll(fd, bytes.data(), bytes.size() / 2);
+        errno = saved;
+        fail("Cannot write");
+    }
+    if (::fchmod(fd, mode) != 0) fail("Cannot protect");
+    if (!WriteAll(fd, bytes.data(), bytes.size())) fail("Cannot write");
+    if (::fsync(fd) != 0) fail("Cannot flush");
+    if (::close(fd) != 0) {
+        ::unlink(temporary.c_str());
+        ThrowFileError("Cannot close", path);
+    }
+    return temporary;
 }
 }  // namespace
+
+void InjectFileWriteFaults(FileWriteFaults* faults) { writeFaults = faults; }
+
+void CreateFileDurably(const std::string& path) {
+    if (InjectedFault()) ThrowFileError("Cannot create", path);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowFileError("Cannot create", path);
+    ::close(fd);
+    // The new name lasts a crash once the folder is on disk.
+    fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError("Cannot open the folder of", path);
+    if (::fsync(fd) != 0) CloseAndThrow(fd, "Cannot flush the folder of", path);
+    ::close(fd);
+}
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -57,14 +126,32 @@ std::vector<std::string_view> TextLines(std::string_view text) {
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes, bool ownerOnly) {
-    mode_t mode = ownerOnly ? 0600 : 0644;
-    WriteWithFlags(path, bytes, O_TRUNC, mode);
-    // An existing file keeps its old mode on open(): tighten it explicitly.
-    if (ownerOnly && ::chmod(path.c_str(), 0600) != 0) ThrowFileError("Cannot protect", path);
+    const mode_t mode = ownerOnly ? 0600 : (0644 & ~CreationMask());
+    const std::string temporary = WriteTemporary(path, bytes, mode);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temporary.c_str());
+        errno = saved;
+        ThrowFileError("Cannot replace", path);
+    }
 }
 
 void AppendFileBytes(const std::string& path, const std::string& bytes) {
-    WriteWithFlags(path, bytes, O_APPEND, 0644);
+    if (InjectedFault()) ThrowFileError("Cannot write", path);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowFileError("Cannot open", path);
+    if (!WriteAll(fd, bytes.data(), bytes.size())) CloseAndThrow(fd, "Cannot write", path);
+    if (::close(fd) != 0) ThrowFileError("Cannot close", path);
+}
+
+void MoveFileNoReplace(const std::string& from, const std::string& to) {
+    if (InjectedFault() || ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+        ThrowFileError("Cannot move " + from + " to", to);
+}
+
+void RemoveFile(const std::string& path) {
+    if (InjectedFault()) ThrowFileError("Cannot remove", path);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowFileError("Cannot remove", path);
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -76,10 +163,7 @@ std::string ReadFileBytes(const std::string& path) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
-            ThrowFileError("Cannot read", path);
+            CloseAndThrow(fd, "Cannot read", path);
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<size_t>(got));

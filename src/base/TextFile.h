@@ -1,4 +1,6 @@
 // Small file-system helpers for the 8-bit text files the system writes (CR LF lines).
+// A file is replaced as one step: a crash leaves the old file or the new one, never
+// part of one.
 #pragma once
 
 #include <string>
@@ -14,12 +16,24 @@ std::string JoinLines(const std::vector<std::string>& lines);
 // dropped; a final line break does not start another line. The views point into text.
 std::vector<std::string_view> TextLines(std::string_view text);
 
-// Replaces the file with the given bytes; throws FileError on failure.
-// ownerOnly creates the file readable and writable by its owner alone (it holds a secret).
+// Replaces the file with the given bytes: they go to a temporary file in the same folder,
+// are flushed to disk and renamed into place, so that a crash leaves the earlier file or
+// the new one. Throws FileError on failure; the earlier file then stays as it was.
+// ownerOnly makes the file readable and writable by its owner alone (it holds a secret).
 void WriteFileBytes(const std::string& path, const std::string& bytes, bool ownerOnly = false);
+
+// Makes an empty file, or leaves the one that is there, and puts its name on disk, so that
+// it is found after a crash too; throws FileError on failure.
+void CreateFileDurably(const std::string& path);
 
 // Appends the bytes to the file, creating it when missing; throws FileError on failure.
 void AppendFileBytes(const std::string& path, const std::string& bytes);
+
+// Renames the file, never over an existing one; throws FileError on failure.
+void MoveFileNoReplace(const std::string& from, const std::string& to);
+
+// Removes the file; one that is not there is no failure. Throws FileError otherwise.
+void RemoveFile(const std::string& path);
 
 // The whole file, or throws FileError.
 std::string ReadFileBytes(const std::string& path);
@@ -28,3 +42,15 @@ bool FileExists(const std::string& path);
 
 // Creates the folder and any missing parents; false when it cannot be made.
 bool ForceDirectories(const std::string& path);
+
+// A fault seam for tests: counts every write above (replace, create, append, move,
+// remove) and
+// makes the one numbered failAt (counting from 1) fail as a full disk would: a
+// replacement gets half its bytes into its temporary file first, the others change
+// nothing. failAt 0 fails none.
+struct FileWriteFaults {
+    int failAt = 0;
+    int count = 0;
+};
+// Installs the seam (nullptr removes it).
+void InjectFileWriteFaults(FileWriteFaults* faults);

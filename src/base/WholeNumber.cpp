@@ -1,13 +1,6 @@
 #include "base/WholeNumber.h"
 
-#include <charconv>
+#include <cstdlib>
+#include <string>
 
-std::optional<int> WholeNumber(const std::string& text) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+' && ++begin != end && *begin == '-') return std::nullopt;
-    int value = 0;
-    auto [stop, error] = std::from_chars(begin, end, value);
-    if (begin == end || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
+long long LeadingWholeNumber(std::string_view text) { return std::strtoll(std::string(text).c_str(), nullptr, 10); }

@@ -5,8 +5,8 @@
 #include "store/SalesDM.h"
 
 bool ConnectFromSettings(TDMsales& dm) {
-    return dm.ConnectDatabase({Settings.SQLDB_Host, Settings.SQLDB_DBnaam, Settings.SQLDB_User,
-                               Settings.SQLDB_Password});
+    return dm.ConnectDatabase(
+        {Settings.SQLDB_Host, Settings.SQLDB_DBnaam, Settings.SQLDB_User, Settings.SQLDB_Password});
 }
 
 bool ConnectServerFromSettings(TDMsales& dm) {

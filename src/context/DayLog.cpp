@@ -1,12 +1,12 @@
 #include "context/DayLog.h"
 
-#include "context/Settings.h"
 #include "base/Clock.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
 
-std::string DayFolderFor(const std::string& yyyymmdd) {
-    return Settings.ExeFolder + "/bestel/" + yyyymmdd;
-}
+std::string BestelFolder() { return Settings.ExeFolder + "/bestel"; }
+
+std::string DayFolderFor(const std::string& yyyymmdd) { return BestelFolder() + "/" + yyyymmdd; }
 
 std::string TodayFolder() { return DayFolderFor(FormatYmd(LocalNow())); }
 

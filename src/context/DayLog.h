@@ -4,6 +4,8 @@
 
 #include <string>
 
+// ExeFolder/bestel: the XML order files that wait for upload, and the day folders.
+std::string BestelFolder();
 // ExeFolder/bestel/<yyyymmdd> for the given date text.
 std::string DayFolderFor(const std::string& yyyymmdd);
 // Today's day folder.

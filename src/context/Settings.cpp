@@ -1,9 +1,10 @@
 #include "context/Settings.h"
 
 #include "base/Base64.h"
-#include "base/IniFile.h"
 #include "base/Clock.h"
+#include "base/IniFile.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
 
 #include <unistd.h>
 
@@ -14,11 +15,19 @@ TSettings Settings;
 namespace {
 std::string executablePathOverride;
 
+const char* const kOnScreenKeyboardKey = "Schermtoetsenbord";
+
+bool ReadOnScreenKeyboard(const IniFile& file) { return file.ReadInteger("Main", kOnScreenKeyboardKey, 0) != 0; }
+
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     // The folder with its separator, then exactly that one character dropped: "/" gives "".
     std::string withSeparator = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     return withSeparator.substr(0, withSeparator.size() - 1);
+}
+
+int ScannerKeyGap(int milliseconds) {
+    return milliseconds >= 1 && milliseconds <= kLongestScannerKeyGapMs ? milliseconds : kDefaultScannerKeyGapMs;
 }
 }  // namespace
 
@@ -40,6 +49,8 @@ std::string SettingsFilePath() {
     return path + ".ini";
 }
 
+bool OnScreenKeyboardWanted() { return ReadOnScreenKeyboard(IniFile(SettingsFilePath())); }
+
 void LoadSettings() {
     IniFile file(SettingsFilePath());
     TSettings loaded;
@@ -49,16 +60,22 @@ void LoadSettings() {
     loaded.filuser = file.ReadString("Main", "filuser", "");
     loaded.filtoken = file.ReadString("Main", "filtoken", "");
     loaded.Domein = file.ReadString("Main", "Domein", "");
+    loaded.companyName = file.ReadString("Main", "Bedrijfsnaam", "");
+    loaded.companyAddress = file.ReadString("Main", "Bedrijfsadres", "");
+    loaded.deliveryNoteAfterFinish = file.ReadInteger("Main", "PakbonNaKlaar", 0) != 0;
     loaded.SQLDB_DBnaam = Base64Decode(file.ReadString("LocalSQL", "SQLDB_DBnaam", ""));
     loaded.SQLDB_Host = Base64Decode(file.ReadString("LocalSQL", "SQLDB_Host", ""));
     loaded.SQLDB_User = Base64Decode(file.ReadString("LocalSQL", "SQLDB_User", ""));
     loaded.SQLDB_Password = Base64Decode(file.ReadString("LocalSQL", "SQLDB_Password", ""));
+    loaded.OnScreenKeyboard = ReadOnScreenKeyboard(file);
+    loaded.scanSound = file.ReadInteger("Scanner", "Geluid", 1) != 0;
+    loaded.scannerKeyGapMs = ScannerKeyGap(file.ReadInteger("Scanner", "MaxTekenpauze", kDefaultScannerKeyGapMs));
     loaded.ExeFolder = FolderOf(ExecutablePath());
     Settings = loaded;
 
     // A folder that cannot be made is not reported: the later writes into it fail on their own.
     ForceDirectories(Settings.ExeFolder.empty() ? "/" : Settings.ExeFolder);
-    ForceDirectories(Settings.ExeFolder + "/bestel/" + FormatYmd(LocalNow()));
+    ForceDirectories(TodayFolder());
 }
 
 void SaveSettings(const TSettings& values) {
@@ -69,9 +86,15 @@ void SaveSettings(const TSettings& values) {
     file.Write("Main", "filuser", values.filuser);
     file.Write("Main", "filtoken", values.filtoken);
     file.Write("Main", "Domein", values.Domein);
+    file.Write("Main", "Bedrijfsnaam", values.companyName);
+    file.Write("Main", "Bedrijfsadres", values.companyAddress);
+    file.Write("Main", "PakbonNaKlaar", values.deliveryNoteAfterFinish ? "1" : "0");
     file.Write("LocalSQL", "SQLDB_DBnaam", Base64Encode(values.SQLDB_DBnaam));
     file.Write("LocalSQL", "SQLDB_Host", Base64Encode(values.SQLDB_Host));
     file.Write("LocalSQL", "SQLDB_User", Base64Encode(values.SQLDB_User));
     file.Write("LocalSQL", "SQLDB_Password", Base64Encode(values.SQLDB_Password));
+    file.Write("Main", kOnScreenKeyboardKey, values.OnScreenKeyboard ? "1" : "0");
+    file.Write("Scanner", "Geluid", values.scanSound ? "1" : "0");
+    file.Write("Scanner", "MaxTekenpauze", std::to_string(ScannerKeyGap(values.scannerKeyGapMs)));
     file.Save();
 }

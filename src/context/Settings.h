@@ -4,6 +4,14 @@
 
 #include <string>
 
+// A keyboard-wedge scanner sends a character every 2 to 20 ms (USB ones every few
+// milliseconds, Bluetooth ones up to about 20); even a fast typist leaves 80 ms and more
+// between keys, and only now and then, on a rolled pair of keys, less. Twice the slowest
+// scanner keeps both apart.
+inline constexpr int kDefaultScannerKeyGapMs = 40;
+// A pause outside this range is taken as a mistake and gives the default.
+inline constexpr int kLongestScannerKeyGapMs = 1000;
+
 struct TSettings {
     std::string ChainID = "AAA";
     int filiaalnummer = 0;
@@ -15,8 +23,20 @@ struct TSettings {
     std::string SQLDB_Host;
     std::string SQLDB_User;
     std::string SQLDB_Password;
+    // On the delivery note: the company's name and address line, and whether the note opens
+    // by itself once "Klaar" has finished a customer.
+    std::string companyName;
+    std::string companyAddress;
+    bool deliveryNoteAfterFinish = false;
     // The executable's folder without a trailing separator; root of the day folders.
     std::string ExeFolder;
+    // Main/Schermtoetsenbord: the on-screen keyboard for a touch screen without keys;
+    // switched off (0) on a computer with a keyboard.
+    bool OnScreenKeyboard = false;
+    // Section "Scanner": the scan sounds on or off, and the longest pause in milliseconds
+    // between two characters that still counts as the scanner typing (see kDefaultScannerKeyGapMs).
+    bool scanSound = true;
+    int scannerKeyGapMs = kDefaultScannerKeyGapMs;
 };
 
 extern TSettings Settings;
@@ -25,6 +45,10 @@ extern TSettings Settings;
 std::string ExecutablePath();
 void OverrideExecutablePath(const std::string& path);
 std::string SettingsFilePath();
+
+// Whether the settings file asks for the on-screen keyboard; read on its own because the
+// program entry chooses the input method before anything else.
+bool OnScreenKeyboardWanted();
 
 // Fills Settings from the file (missing file or keys give the defaults) and makes sure
 // that ExeFolder and today's day folder exist.

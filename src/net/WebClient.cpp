@@ -2,9 +2,9 @@
 
 #include "base/PersonPort.h"
 
-#include <curl/curl.h>
-
+#include <cctype>
 #include <cstdlib>
+#include <curl/curl.h>
 #include <stdexcept>
 #include <string_view>
 
@@ -83,13 +83,15 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 
 // What the connection's safety rests on: https only, redirects too; TLS 1.2 or later with
 // the certificate chain and host name verified; no proxy from the environment; a bounded
-// number of redirects; the read time-out and the size limit. (The total limit is kept by
-// the wait loop, which thus knows that it was the one that ended the request.)
+// number of redirects; an order on a connection of its own; the read time-out and the
+// size limit. (The total limit is kept by the wait loop, which thus knows that it was the
+// one that ended the request.)
 struct SafetyValues {
     const std::string& address;
     const std::string& caFile;
     std::chrono::seconds readTimeout;
     size_t answerSizeLimit;
+    bool ownConnection;
 };
 
 // Sets the options of the safety values; the first one that libcurl refuses is returned,
@@ -111,13 +113,36 @@ CURLcode SetSafetyOptions(CURL* easy, const SafetyValues& values) {
     }
     // Only the settings file configures the client: no proxy from the environment.
     set(CURLOPT_PROXY, "");
+    set(CURLOPT_FOLLOWLOCATION, values.ownConnection ? 0L : 1L);
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    set(CURLOPT_FRESH_CONNECT, values.ownConnection ? 1L : 0L);
+    set(CURLOPT_FORBID_REUSE, values.ownConnection ? 1L : 0L);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(values.readTimeout.count()));
     set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(values.readTimeout.count()));
     // An answer that announces its size is refused before its body comes.
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(values.answerSizeLimit));
     return code;
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// Scheme, host and port of an address, as libcurl reads them; empty when it cannot.
+std::string Origin(const std::string& address) {
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return "";
+    std::string origin;
+    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* value = nullptr;
+        if (curl_url_get(url.get(), part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return "";
+        std::string text(value);
+        curl_free(value);
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        origin += text + "|";
+    }
+    return origin;
 }
 
 HeaderList RequestHeaders(const std::string* body, const std::string& contentType) {
@@ -159,13 +184,42 @@ void WebClient::SetLimits(std::chrono::milliseconds total, size_t answerSize) {
     answerSizeLimit_ = answerSize;
 }
 
-const HttpAnswer& WebClient::Get(const std::string& address) { return Perform(address, nullptr); }
+const HttpAnswer& WebClient::Get(const std::string& address) { return Perform(address, nullptr, false); }
 
+// A kept connection that died unnoticed makes libcurl send a request once more on a new
+// one; for an order that would be a second order, so each hop gets a connection of its
+// own. Redirects are followed here, within the origin of the address only.
 const HttpAnswer& WebClient::Post(const std::string& address, const std::string& body) {
-    return Perform(address, &body);
+    const std::string origin = Origin(address);
+    std::string target = address;
+    const std::string* sending = &body;
+    for (long redirects = 0;; ++redirects) {
+        Perform(target, sending, true);
+        const std::string next = RedirectAddress();
+        if (next.empty()) return answer_;
+        if (redirects == kMaxRedirects) return RefuseRedirect("Maximum (15) redirects followed");
+        if (Origin(next) != origin || origin.empty())
+            return RefuseRedirect("Redirect of a POST away from its https host refused");
+        // As a browser does: after 303 the new address is fetched, not posted to.
+        if (answer_.status == 303) sending = nullptr;
+        target = next;
+    }
 }
 
-const HttpAnswer& WebClient::Perform(const std::string& address, const std::string* body) {
+std::string WebClient::RedirectAddress() const {
+    if (answer_.failed || answer_.status < 300 || answer_.status > 399) return "";
+    char* location = nullptr;
+    curl_easy_getinfo(handles_->easy.get(), CURLINFO_REDIRECT_URL, &location);
+    return location ? location : "";
+}
+
+const HttpAnswer& WebClient::RefuseRedirect(const std::string& why) {
+    answer_.failed = true;
+    answer_.error = why;
+    return answer_;
+}
+
+const HttpAnswer& WebClient::Perform(const std::string& address, const std::string* body, bool ownConnection) {
     CURL* easy = handles_->easy.get();
     CURLM* multi = handles_->multi.get();
     // Back to libcurl's defaults; the open connection and TLS session stay.
@@ -174,15 +228,12 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     char errorText[CURL_ERROR_SIZE] = "";
     HeaderList headers = RequestHeaders(body, contentType);
 
-    const CURLcode safety = SetSafetyOptions(easy, {address, caFile_, readTimeout_, answerSizeLimit_});
+    const CURLcode safety = SetSafetyOptions(easy, {address, caFile_, readTimeout_, answerSizeLimit_, ownConnection});
     if (safety != CURLE_OK) {
         answer_.error = std::string("De webclient kan de verbinding niet beveiligen: ") + curl_easy_strerror(safety);
         return answer_;
     }
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    // A moved order interface gets the order itself, not an empty GET.
-    curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
@@ -227,6 +278,11 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     answer_.status = status > 0 ? status : -1;
+    long requestBytes = 0;
+    curl_off_t bodyBytes = 0;
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+    answer_.requestSent = requestBytes > 0 || bodyBytes > 0 || status > 0;
     answer_.failed = result != CURLE_OK || answer_.status >= 400;
     if (result != CURLE_OK) {
         answer_.error = errorText[0] ? errorText : curl_easy_strerror(result);

@@ -1,8 +1,10 @@
 // The web client that talks to the web shop: HTTPS over one libcurl handle that keeps
-// its TLS connection from request to request. Every request verifies the certificate
-// chain and host name, speaks HTTP/1.1 (so the status line can be reported), follows
-// redirects to https only and sends basic authentication with the request itself,
-// never to another host. A request is bounded in time and in the size of its answer.
+// its TLS connection from one download to the next. Every request verifies the
+// certificate chain and host name, speaks HTTP/1.1 (so the status line can be reported),
+// follows redirects to https only and sends basic authentication with the request
+// itself, never to another host. A POST (an order) goes out once: on a connection of its
+// own, never kept or reused, and redirected only within the same host, since its body
+// carries the web token. A request is bounded in time and in the size of its answer.
 // While a request waits the windows keep being painted.
 #pragma once
 
@@ -24,6 +26,10 @@ struct HttpAnswer {
     // Why no answer came, in the words of the network or TLS layer (an address in it has
     // its token masked); empty when one came.
     std::string error;
+    // Something of the last request went out on a connection, so it may have reached the
+    // server. False when it failed before that: name lookup, connecting, the TLS
+    // handshake, a refused certificate.
+    bool requestSent = false;
     // When a limit of the client ended the request: which, as a line for the day log
     // (the address with its token masked). Empty otherwise.
     std::string limitNote;
@@ -67,7 +73,11 @@ public:
 
 private:
     struct Handles;
-    const HttpAnswer& Perform(const std::string& address, const std::string* body);
+    // ownConnection: a connection of its own, closed afterwards, and no redirect followed.
+    const HttpAnswer& Perform(const std::string& address, const std::string* body, bool ownConnection);
+    // Where the last answer redirects to; empty when it does not.
+    std::string RedirectAddress() const;
+    const HttpAnswer& RefuseRedirect(const std::string& why);
 
     std::unique_ptr<Handles> handles_;
     std::string caFile_;

@@ -8,6 +8,7 @@
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,12 +59,26 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     EditSQLDB_User = MakeEdit(panel, "EditSQLDB_User", 211, 392, 350, 38);
     MakeLabel(panel, "LabelSQLDB_PassWord", "Wachtwoord", 26, 436, 140, 30);
     EditSQLDB_PassWord = MaskedEdit(panel, "EditSQLDB_PassWord", 211, 436, 350, 38);
+    // The delivery note's company details and option, in the free row under the web shop
+    // values and right of the database values.
+    MakeLabel(panel, "LabelBedrijfsnaam", "Bedrijfsnaam", 32, 198, 160, 30);
+    EditBedrijfsnaam = MakeEdit(panel, "EditBedrijfsnaam", 216, 195, 249, 38);
+    MakeLabel(panel, "LabelBedrijfsadres", "Bedrijfsadres", 488, 198, 160, 30);
+    EditBedrijfsadres = MakeEdit(panel, "EditBedrijfsadres", 672, 195, 249, 38);
+    CheckBoxPakbonNaKlaar = MakeCheckBox(panel, "CheckBoxPakbonNaKlaar", "Pakbon na Klaar", 600, 256, 321, 38);
     LabelKlantLijstRowCount = SmallLabel(panel, "LabelKlantLijstRowCount", 672, 317, 249, 18);
     LabelAssortimentRowCount = SmallLabel(panel, "LabelAssortimentRowCount", 672, 341, 249, 18);
     LabelVersienr = SmallLabel(panel, "LabelVersienr", 817, 480, 104, 18);
+    // The scanner's options, in the free space to the right of the local database.
+    CheckBoxScanGeluid = MakeCheckBox(panel, "CheckBoxScanGeluid", "Geluid bij scannen", 600, 400, 321, 34);
+    MakeWrappedLabel(panel, "LabelScanPauze", "Scanner: hoogstens zoveel ms tussen twee tekens", 600, 436, 190, 40)
+        ->setFont(TouchFont(15));
+    SpinEditScanPauze = MakeSpinEdit(panel, "SpinEditScanPauze", 800, 436, 121, 40, kDefaultScannerKeyGapMs);
     ButtonInstellingenOK = MakeButton(panel, "ButtonInstellingenOK", "OK", 248, 504, 97, 89);
     ButtonInstellingenAnnuleren = MakeButton(panel, "ButtonInstellingenAnnuleren", "Terug", 502, 504, 92, 89);
     ButtonLocalMySQLdb = MakeWrappedButton(panel, "ButtonLocalMySQLdb", "Maak lokale database", 808, 504, 113, 89);
+    CheckBoxSchermtoetsenbord =
+        MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 600, 364, 321, 34);
 
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });
@@ -112,6 +127,12 @@ void TFormInstellingen::FillSettingsScreen() {
     ShowText(EditSQLDB_DBnaam, Settings.SQLDB_DBnaam);
     ShowText(EditSQLDB_User, Settings.SQLDB_User);
     ShowText(EditSQLDB_PassWord, Settings.SQLDB_Password);
+    ShowText(EditBedrijfsnaam, Settings.companyName);
+    ShowText(EditBedrijfsadres, Settings.companyAddress);
+    CheckBoxPakbonNaKlaar->setChecked(Settings.deliveryNoteAfterFinish);
+    CheckBoxSchermtoetsenbord->setChecked(Settings.OnScreenKeyboard);
+    CheckBoxScanGeluid->setChecked(Settings.scanSound);
+    SpinEditScanPauze->SetWholeValue(Settings.scannerKeyGapMs);
 }
 
 TSettings TFormInstellingen::EditedSettings() const {
@@ -126,5 +147,11 @@ TSettings TFormInstellingen::EditedSettings() const {
     edited.SQLDB_DBnaam = L(EditSQLDB_DBnaam->text());
     edited.SQLDB_User = L(EditSQLDB_User->text());
     edited.SQLDB_Password = L(EditSQLDB_PassWord->text());
+    edited.companyName = L(EditBedrijfsnaam->text());
+    edited.companyAddress = L(EditBedrijfsadres->text());
+    edited.deliveryNoteAfterFinish = CheckBoxPakbonNaKlaar->isChecked();
+    edited.OnScreenKeyboard = CheckBoxSchermtoetsenbord->isChecked();
+    edited.scanSound = CheckBoxScanGeluid->isChecked();
+    edited.scannerKeyGapMs = SpinEditScanPauze->WholeValue();
     return edited;
 }

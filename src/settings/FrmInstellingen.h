@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,10 +37,16 @@ private:
     QLineEdit* EditSQLDB_DBnaam;
     QLineEdit* EditSQLDB_User;
     QLineEdit* EditSQLDB_PassWord;
+    QLineEdit* EditBedrijfsnaam;
+    QLineEdit* EditBedrijfsadres;
+    QCheckBox* CheckBoxPakbonNaKlaar;
     QLabel* LabelKlantLijstRowCount;
     QLabel* LabelAssortimentRowCount;
     QLabel* LabelVersienr;
+    QCheckBox* CheckBoxScanGeluid;
+    SpinEdit* SpinEditScanPauze;
     QPushButton* ButtonInstellingenOK;
     QPushButton* ButtonInstellingenAnnuleren;
     QPushButton* ButtonLocalMySQLdb;
+    QCheckBox* CheckBoxSchermtoetsenbord;
 };

@@ -9,8 +9,8 @@ namespace {
 // The server refused the row itself (a duplicate key, a value that does not fit), as
 // opposed to the connection failing or the transaction being undone.
 bool RowRefused(unsigned error) {
-    bool clientError = (error >= CR_MIN_ERROR && error <= CR_MAX_ERROR) ||
-                       (error >= CER_MIN_ERROR && error <= CER_MAX_ERROR);
+    bool clientError =
+        (error >= CR_MIN_ERROR && error <= CR_MAX_ERROR) || (error >= CER_MIN_ERROR && error <= CER_MAX_ERROR);
     return error != 0 && !clientError && error != ER_LOCK_DEADLOCK && error != ER_LOCK_WAIT_TIMEOUT;
 }
 }  // namespace

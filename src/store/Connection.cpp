@@ -1,58 +1,33 @@
 #include "store/Connection.h"
 
 #include "base/Errors.h"
+#include "store/SqlMarkers.h"
 
 #include <errmsg.h>
+#include <mysqld_error.h>
 
 #include <cctype>
 #include <cstring>
 
 namespace {
-// The text with every ":name" marker outside quotes replaced by "?", and the names in order.
-struct PreparedText {
-    std::string sql;
-    size_t markers = 0;
-};
-
-PreparedText ToPlaceholders(const std::string& sql) {
-    PreparedText result;
-    result.sql.reserve(sql.size());
-    char quote = 0;
-    for (size_t i = 0; i < sql.size(); ++i) {
-        char c = sql[i];
-        if (quote) {
-            result.sql += c;
-            if (c == '\\' && quote != '`' && i + 1 < sql.size()) result.sql += sql[++i];
-            else if (c == quote) quote = 0;
-            continue;
-        }
-        if (c == '\'' || c == '"' || c == '`') {
-            quote = c;
-            result.sql += c;
-            continue;
-        }
-        bool startsName = i + 1 < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_');
-        if (c == ':' && startsName) {
-            size_t j = i + 1;
-            while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
-            result.sql += '?';
-            ++result.markers;
-            i = j - 1;
-            continue;
-        }
-        result.sql += c;
-    }
-    return result;
-}
-
 FieldKind KindOf(enum_field_types type) {
     switch (type) {
-        case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_LONG:
-        case MYSQL_TYPE_INT24: case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+        case MYSQL_TYPE_TINY:
+        case MYSQL_TYPE_SHORT:
+        case MYSQL_TYPE_LONG:
+        case MYSQL_TYPE_INT24:
+        case MYSQL_TYPE_LONGLONG:
+        case MYSQL_TYPE_YEAR:
             return FieldKind::Integer;
-        case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL: case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE:
+        case MYSQL_TYPE_DECIMAL:
+        case MYSQL_TYPE_NEWDECIMAL:
+        case MYSQL_TYPE_FLOAT:
+        case MYSQL_TYPE_DOUBLE:
             return FieldKind::Decimal;
-        case MYSQL_TYPE_DATE: case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: case MYSQL_TYPE_NEWDATE:
+        case MYSQL_TYPE_DATE:
+        case MYSQL_TYPE_DATETIME:
+        case MYSQL_TYPE_TIMESTAMP:
+        case MYSQL_TYPE_NEWDATE:
             return FieldKind::DateTime;
         default:
             return FieldKind::Text;
@@ -131,8 +106,7 @@ bool Connection::Connect(const ConnectionParams& params) {
     }
     const char* database = params.database.empty() ? nullptr : params.database.c_str();
     if (!mysql_real_connect(handle.get(), host.empty() ? nullptr : host.c_str(), params.user.c_str(),
-                            params.password.c_str(), database, port,
-                            socket.empty() ? nullptr : socket.c_str(), 0)) {
+                            params.password.c_str(), database, port, socket.empty() ? nullptr : socket.c_str(), 0)) {
         lastError_ = mysql_error(handle.get());
         lastErrorNumber_ = mysql_errno(handle.get());
         return false;
@@ -176,7 +150,16 @@ void Connection::Begin() {
     inTransaction_ = true;
 }
 
+void Connection::FailIfInjected() {
+    if (!faults_ || ++faults_->count != faults_->failAt) return;
+    lastErrorNumber_ = ER_UNKNOWN_ERROR;
+    lastError_ = "Injected fault in statement " + std::to_string(faults_->count);
+    throw DatabaseError(lastError_);
+}
+
 void Connection::Commit() {
+    // Before the unit counts as ended, so that an injected failure rolls it back as a real one would.
+    FailIfInjected();
     struct EndUnit {
         bool& open;
         ~EndUnit() { open = false; }
@@ -191,6 +174,7 @@ void Connection::Rollback() {
 }
 
 uint64_t Connection::Execute(const std::string& sql, const std::vector<SqlValue>& values) {
+    FailIfInjected();
     try {
         return ExecuteOnce(sql, values);
     } catch (const DatabaseError&) {
@@ -200,6 +184,7 @@ uint64_t Connection::Execute(const std::string& sql, const std::vector<SqlValue>
 }
 
 RowData Connection::Query(const std::string& sql, const std::vector<SqlValue>& values) {
+    FailIfInjected();
     try {
         return QueryOnce(sql, values);
     } catch (const DatabaseError&) {
@@ -210,8 +195,8 @@ RowData Connection::Query(const std::string& sql, const std::vector<SqlValue>& v
 
 uint64_t Connection::ExecuteOnce(const std::string& sql, const std::vector<SqlValue>& values) {
     MYSQL* mysql = Ready();
-    PreparedText prepared = ToPlaceholders(sql);
-    if (prepared.markers == 0) {
+    const MarkedSql prepared = ScanMarkers(sql);
+    if (prepared.names.empty()) {
         if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) Fail(mysql_errno(mysql), mysql_error(mysql));
         // A statement that unexpectedly returns rows still has to be drained.
         Result result(mysql_store_result(mysql));
@@ -234,9 +219,9 @@ uint64_t Connection::ExecuteOnce(const std::string& sql, const std::vector<SqlVa
 
 RowData Connection::QueryOnce(const std::string& sql, const std::vector<SqlValue>& values) {
     MYSQL* mysql = Ready();
-    PreparedText prepared = ToPlaceholders(sql);
+    const MarkedSql prepared = ScanMarkers(sql);
     RowData data;
-    if (prepared.markers == 0) {
+    if (prepared.names.empty()) {
         if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) Fail(mysql_errno(mysql), mysql_error(mysql));
         Result result(mysql_store_result(mysql));
         if (!result) {
@@ -249,8 +234,10 @@ RowData Connection::QueryOnce(const std::string& sql, const std::vector<SqlValue
         while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
             unsigned long* lengths = mysql_fetch_lengths(result.get());
             for (unsigned c = 0; c < columns; ++c) {
-                if (row[c]) data.AppendCell(row[c], lengths[c]);
-                else data.AppendNull();
+                if (row[c])
+                    data.AppendCell(row[c], lengths[c]);
+                else
+                    data.AppendNull();
             }
         }
         return data;
@@ -262,8 +249,8 @@ RowData Connection::QueryOnce(const std::string& sql, const std::vector<SqlValue
     if (mysql_stmt_prepare(stmt, prepared.sql.data(), prepared.sql.size()) != 0)
         Fail(mysql_stmt_errno(stmt), mysql_stmt_error(stmt));
     if (values.size() != mysql_stmt_param_count(stmt))
-        throw DatabaseError("Query expects " + std::to_string(mysql_stmt_param_count(stmt)) +
-                            " values, got " + std::to_string(values.size()));
+        throw DatabaseError("Query expects " + std::to_string(mysql_stmt_param_count(stmt)) + " values, got " +
+                            std::to_string(values.size()));
     std::vector<unsigned long> paramLengths;
     std::vector<MYSQL_BIND> params = BindValues(values, paramLengths);
     if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data())) || mysql_stmt_execute(stmt) != 0)

@@ -19,6 +19,14 @@
 #include <string>
 #include <vector>
 
+// A fault seam for tests: counts the statements sent (every Execute and Query, and each
+// commit) and makes the one numbered failAt (counting from 1) fail with a database error
+// before it reaches the server. failAt 0 fails none.
+struct StatementFaults {
+    int failAt = 0;
+    int count = 0;
+};
+
 struct ConnectionParams {
     // A host name, "host:port", or the absolute path of a server socket.
     std::string host;
@@ -62,6 +70,9 @@ public:
     // For statements that need the client's escaping (the benchmark's bulk loads).
     MYSQL* Handle();
 
+    // Installs the fault seam (nullptr removes it).
+    void InjectFaults(StatementFaults* faults) { faults_ = faults; }
+
 private:
     struct HandleCloser {
         void operator()(MYSQL* handle) const { mysql_close(handle); }
@@ -73,12 +84,14 @@ private:
     bool Retryable(unsigned error, bool isRead) const;
     uint64_t ExecuteOnce(const std::string& sql, const std::vector<SqlValue>& values);
     RowData QueryOnce(const std::string& sql, const std::vector<SqlValue>& values);
+    void FailIfInjected();
 
     Handle_ handle_;
     std::optional<ConnectionParams> params_;
     std::string lastError_;
     unsigned lastErrorNumber_ = 0;
     bool inTransaction_ = false;
+    StatementFaults* faults_ = nullptr;
 };
 
 // Statements run between construction and Commit() take effect together; leaving the

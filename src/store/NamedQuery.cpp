@@ -2,34 +2,7 @@
 
 #include "base/Errors.h"
 #include "store/RowList.h"
-
-#include <cctype>
-
-namespace {
-// The ":name" markers outside quotes, in order of appearance.
-std::vector<std::string> MarkerNames(const std::string& sql) {
-    std::vector<std::string> names;
-    char quote = 0;
-    for (size_t i = 0; i < sql.size(); ++i) {
-        char c = sql[i];
-        if (quote) {
-            if (c == '\\' && quote != '`') ++i;
-            else if (c == quote) quote = 0;
-            continue;
-        }
-        if (c == '\'' || c == '"' || c == '`') {
-            quote = c;
-        } else if (c == ':' && i + 1 < sql.size() &&
-                   (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
-            size_t j = i + 1;
-            while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
-            names.push_back(sql.substr(i + 1, j - i - 1));
-            i = j - 1;
-        }
-    }
-    return names;
-}
-}  // namespace
+#include "store/SqlMarkers.h"
 
 NamedQuery::NamedQuery(Connection& connection, std::string name, std::vector<std::string> lines)
     : connection_(connection), name_(std::move(name)), lines_(std::move(lines)) {}
@@ -64,7 +37,7 @@ std::string NamedQuery::SqlText() const {
 
 std::vector<SqlValue> NamedQuery::ParameterValues() const {
     std::vector<SqlValue> values;
-    for (const auto& name : MarkerNames(SqlText())) {
+    for (const auto& name : ScanMarkers(SqlText()).names) {
         if (auto set = params_.find(name); set != params_.end()) {
             values.push_back(set->second);
         } else if (master_ && master_->Active() && !master_->IsEmpty()) {

@@ -1,6 +1,7 @@
 #include "store/RowList.h"
 
 #include "base/Errors.h"
+#include "base/WholeNumber.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,8 +45,10 @@ void RowList::First() {
 void RowList::Next() {
     RequireActive();
     Run(BeforeMove);
-    if (cursor_ + 1 < RecordCount()) ++cursor_;
-    else eof_ = true;
+    if (cursor_ + 1 < RecordCount())
+        ++cursor_;
+    else
+        eof_ = true;
     Notify(Change::Cursor);
     Run(AfterMove);
 }
@@ -96,10 +99,7 @@ std::string RowList::AsString(const std::string& field) const {
     return std::string(data_.Text(cursor_, column));
 }
 
-int RowList::AsInteger(const std::string& field) const {
-    std::string text = AsString(field);
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
+int RowList::AsInteger(const std::string& field) const { return static_cast<int>(LeadingWholeNumber(AsString(field))); }
 
 std::optional<LocalTime> RowList::AsDateTime(const std::string& field) const {
     if (IsNull(field)) return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<LocalTime> RowList::AsDateTime(const std::string& field) const {
 SqlValue RowList::AsValue(const std::string& field) const {
     if (IsNull(field)) return SqlValue::Null();
     FieldKind kind = data_.fields[Column(field)].kind;
-    if (kind == FieldKind::Integer) return SqlValue::Int(std::strtoll(AsString(field).c_str(), nullptr, 10));
+    if (kind == FieldKind::Integer) return SqlValue::Int(LeadingWholeNumber(AsString(field)));
     return SqlValue::Str(AsString(field));
 }
 

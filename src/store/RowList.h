@@ -63,7 +63,9 @@ public:
     void Unsubscribe(int id);
 
 private:
-    void Run(const std::function<void()>& handler) { if (handler) handler(); }
+    void Run(const std::function<void()>& handler) {
+        if (handler) handler();
+    }
     void Notify(Change change);
     int Column(const std::string& field) const;
     bool HasCurrentRow() const;

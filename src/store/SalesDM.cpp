@@ -1,12 +1,15 @@
 #include "store/SalesDM.h"
 
 #include "base/Errors.h"
+#include "base/WholeNumber.h"
 
 #include <cstdlib>
 
 TDMsales* DMsales = nullptr;
 
 namespace {
+// The statements' lines stand one per line, as they are numbered.
+// clang-format off
 std::vector<std::string> KlantLines() {
     return {"select ",
             "klantnummer,achternaam,",
@@ -122,6 +125,7 @@ std::vector<std::string> BestelLijstLines() {
             "where klantnummer>0",
             "order by klantnummer,levorderref"};
 }
+// clang-format on
 }  // namespace
 
 TDMsales::TDMsales()
@@ -162,11 +166,13 @@ void TDMsales::WireCascades() {
         master.AfterOpen = openDetail;
         master.AfterMove = openDetail;
     };
+    // clang-format off
     wire(cdsDBsBestel, [this] { CloseBestelitems(); }, [this] { OpenBestelitems(); });
     wire(cdsDBsBestelitems, [this] { CloseBestelSN(); }, [this] { OpenBestelSN(); });
     wire(cdsDBsDestroy, [this] { CloseDestroyIt(); }, [this] { OpenDestroyIt(); });
     wire(cdsDBsCat, [this] { CloseSubcat(); }, [this] { OpenSubcat(); });
     wire(cdsDBsSubcat, [this] { CloseAPNinfo(); }, [this] { FilterAPNinfo(backorderCustomer_); });
+    // clang-format on
 }
 
 bool TDMsales::ConnectDatabase(const ConnectionParams& params) {
@@ -183,7 +189,7 @@ int TDMsales::ReadQueryMax() {
     RowData data = DBsQueryMax.TakeResult();
     int column = data.FieldIndex("max");
     if (column < 0 || data.RowCount() == 0 || data.IsNull(0, column)) return 0;
-    return static_cast<int>(std::strtol(std::string(data.Text(0, column)).c_str(), nullptr, 10));
+    return static_cast<int>(LeadingWholeNumber(data.Text(0, column)));
 }
 
 void TDMsales::ResetQueryMax() {
@@ -198,9 +204,8 @@ void TDMsales::ResetQueryTrans() {
 }
 
 void TDMsales::CloseAllQueries() {
-    for (NamedQuery* query : {&DBsQueryMax, &DBsQueryTrans, &DBsKlant, &DBsBestel, &DBsBestelitems,
-                              &DBsBestelSN, &DBsDestroy, &DBsDestroyIt, &DBsCat, &DBsSubcat, &DBsAPNinfo,
-                              &DBsBestelLijst, &SQLCalc})
+    for (NamedQuery* query : {&DBsQueryMax, &DBsQueryTrans, &DBsKlant, &DBsBestel, &DBsBestelitems, &DBsBestelSN,
+                              &DBsDestroy, &DBsDestroyIt, &DBsCat, &DBsSubcat, &DBsAPNinfo, &DBsBestelLijst, &SQLCalc})
         query->Close();
 }
 
@@ -278,11 +283,14 @@ void TDMsales::FilterAPNinfo(int customer) {
     if (cdsDBsSubcat.IsEmpty()) return;
     CloseAPNinfo();
     DBsAPNinfo.ClearParams();
-    DBsAPNinfo.SetLine(7, "where cat=:cat and subcat=:subcat"
-                          " and APN not in (select apn from bestelregels where bestelnummer in"
-                          " (select bestelnummer from bestelling where levorderref='backorder' and status=0"
-                          " and klantnummer=" + std::to_string(customer) + "))"
-                          " and (tag is null or tag<>'ob')");
+    DBsAPNinfo.SetLine(7,
+                       "where cat=:cat and subcat=:subcat"
+                       " and APN not in (select apn from bestelregels where bestelnummer in"
+                       " (select bestelnummer from bestelling where levorderref='backorder' and status=0"
+                       " and klantnummer=" +
+                           std::to_string(customer) +
+                           "))"
+                           " and (tag is null or tag<>'ob')");
     DBsAPNinfo.SetParam("cat", cdsDBsCat.AsValue("cat"));
     DBsAPNinfo.SetParam("subcat", cdsDBsSubcat.AsValue("subcat"));
     OpenAPNinfo();

@@ -90,8 +90,10 @@ const std::vector<LookupIndex> kLookupIndexes = {
 // them has been seen to crash the server while another session dropped a database.)
 bool HasColumns(Connection& db, const LookupIndex& index) {
     for (const auto& column : index.columns) {
-        RowData found = db.Query("select 1 from information_schema.columns where table_schema=database()"
-                                 " and table_name='" + std::string(index.table) + "' and column_name='" + column + "'");
+        RowData found = db.Query(
+            "select 1 from information_schema.columns where table_schema=database()"
+            " and table_name='" +
+            std::string(index.table) + "' and column_name='" + column + "'");
         if (found.RowCount() == 0) return false;
     }
     return true;
@@ -99,9 +101,10 @@ bool HasColumns(Connection& db, const LookupIndex& index) {
 
 // True when some index of the table already starts with the first of these columns.
 bool IsCovered(Connection& db, const LookupIndex& index) {
-    RowData found = db.Query("select 1 from information_schema.statistics where table_schema=database()"
-                             " and table_name='" + std::string(index.table) + "' and column_name='" +
-                             index.columns.front() + "' and seq_in_index=1");
+    RowData found = db.Query(
+        "select 1 from information_schema.statistics where table_schema=database()"
+        " and table_name='" +
+        std::string(index.table) + "' and column_name='" + index.columns.front() + "' and seq_in_index=1");
     return found.RowCount() > 0;
 }
 }  // namespace

@@ -1,59 +1,158 @@
 #include "ui/QtPerson.h"
 
+#include "context/DayLog.h"
+#include "ui/ScanSounds.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/TouchStyle.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
 const QString kBoxTitle = QStringLiteral("ZIVOSales");
+constexpr int kTextPixels = 20;  // no smaller than the screens' own labels
+const QSize kButtonSize(120, 70);
+constexpr int kButtonGap = 24;  // room between two buttons, so that a thumb hits one
 
-QMessageBox* MakeBox(QMessageBox::Icon icon, const std::string& text) {
-    auto* box = new QMessageBox(icon, kBoxTitle, Q(text), QMessageBox::NoButton, QApplication::activeWindow());
-    box->setObjectName("MessageBox");
-    box->setFont(TouchFont(20));
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
-    return box;
+// Centres a shown top-level window over its owner (or the screen) and keeps it whole on
+// the screen.
+void PlaceOver(QWidget* window, const QWidget* owner) {
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+    window->move(frame.topLeft());
 }
 }  // namespace
 
-QtPerson::QtPerson() = default;
+// An information, question or error box: its text at the screens' label size, large
+// buttons with room between them, centred over its window, whole on the screen and above
+// every other window of the program. Scanner codes that arrive while it is up are listed
+// under its own text.
+class TouchBox : public QMessageBox {
+public:
+    TouchBox(Icon icon, const std::string& text, QWidget* owner)
+        : QMessageBox(icon, kBoxTitle, Q(text), QMessageBox::NoButton, owner) {
+        setObjectName("MessageBox");
+        setFont(TouchFont(kTextPixels));
+        setTextFormat(Qt::PlainText);
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+        if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->layout()->setSpacing(kButtonGap);
+    }
+
+    QPushButton* AddButton(const QString& caption, ButtonRole role) {
+        QPushButton* button = addButton(caption, role);
+        button->setMinimumSize(kButtonSize);
+        return button;
+    }
+
+    // The scanner's code did not reach the operation behind the box: it is shown, heard
+    // and written to the day log, so that the person scans it again.
+    bool HoldScan(const QString& code) {
+        held_ << code;
+        QStringList lines;
+        for (const QString& held : held_) lines << "Niet verwerkt: " + held;
+        setInformativeText(lines.join('\n'));
+        if (auto* heldLabel = findChild<QLabel*>("qt_msgbox_informativelabel")) heldLabel->setTextFormat(Qt::PlainText);
+        PlayScanSound(ScanSound::NotBooked);
+        RunGuarded([&] { AppendDayLog("Scan niet verwerkt tijdens melding: " + L(code)); });
+        return true;
+    }
+    bool HeldScans() const { return !held_.isEmpty(); }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        PlaceOver(this, parentWidget());
+        raise();
+    }
+    // The box takes its final size only once it is up; it stays centred.
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        if (isVisible()) PlaceOver(this, parentWidget());
+    }
+
+private:
+    QStringList held_;
+};
+
+QtPerson::QtPerson()
+    : bursts_([](QMessageBox* box, const QString& code) {
+          auto* touchBox = dynamic_cast<TouchBox*>(box);
+          return touchBox && touchBox->HoldScan(code);
+      }) {}
+
 QtPerson::~QtPerson() = default;
 
+// The window a box or the progress window belongs to: the one the person works in (the
+// one that was when the progress window came up), never the progress window itself; none
+// while no window is shown yet.
+QWidget* QtPerson::OwnerWindow() const {
+    for (QWidget* window : {QApplication::activeModalWidget(), QApplication::activeWindow(), progressOwner_.data()}) {
+        if (window && window != progress_.get() && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TouchBox> QtPerson::MakeBox(int icon, const std::string& text) {
+    return std::make_unique<TouchBox>(static_cast<QMessageBox::Icon>(icon), text, OwnerWindow());
+}
+
+// After a box that held scans the focus goes back to the scan field for them, also when
+// the operation that showed the box would put it elsewhere.
+void QtPerson::Run(TouchBox& box) {
+    box.exec();
+    QLineEdit* field = bursts_.LastScanField();
+    if (!box.HeldScans() || !field) return;
+    QTimer::singleShot(0, field, [field] {
+        if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void QtPerson::Inform(const std::string& text) {
-    std::unique_ptr<QMessageBox> box(MakeBox(QMessageBox::Information, text));
-    box->addButton("OK", QMessageBox::AcceptRole);
-    box->exec();
+    std::unique_ptr<TouchBox> box = MakeBox(QMessageBox::Information, text);
+    box->AddButton("OK", QMessageBox::AcceptRole);
+    Run(*box);
 }
 
 Answer QtPerson::Ask(const std::string& text, bool withCancel) {
-    std::unique_ptr<QMessageBox> box(MakeBox(QMessageBox::Question, text));
-    QPushButton* yes = box->addButton("Yes", QMessageBox::YesRole);
-    QPushButton* no = box->addButton("No", QMessageBox::NoRole);
-    QPushButton* cancel = withCancel ? box->addButton("Cancel", QMessageBox::RejectRole) : nullptr;
+    std::unique_ptr<TouchBox> box = MakeBox(QMessageBox::Question, text);
+    QPushButton* yes = box->AddButton("Yes", QMessageBox::YesRole);
+    QPushButton* no = box->AddButton("No", QMessageBox::NoRole);
+    QPushButton* cancel = withCancel ? box->AddButton("Cancel", QMessageBox::RejectRole) : nullptr;
     box->setDefaultButton(yes);
     box->setEscapeButton(cancel ? cancel : no);
-    box->exec();
+    Run(*box);
     if (box->clickedButton() == yes) return Answer::Yes;
     if (cancel && box->clickedButton() == cancel) return Answer::Cancel;
     return Answer::No;
 }
 
 void QtPerson::ShowError(const std::string& text) {
-    std::unique_ptr<QMessageBox> box(MakeBox(QMessageBox::Critical, text));
-    box->addButton("OK", QMessageBox::AcceptRole);
-    box->exec();
+    std::unique_ptr<TouchBox> box = MakeBox(QMessageBox::Critical, text);
+    box->AddButton("OK", QMessageBox::AcceptRole);
+    Run(*box);
 }
 
 void QtPerson::SetBusy(bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void QtPerson::KeepPainted() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
@@ -64,24 +163,36 @@ void QtPerson::ShowProgress(const std::string& text) {
         return;
     }
     if (!progress_) {
+        progressOwner_ = OwnerWindow();
         progress_ = std::make_unique<QLabel>();
         progress_->setObjectName("LabelVoortgang");
-        progress_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        progress_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                  Qt::WindowDoesNotAcceptFocus);
+        progress_->setAttribute(Qt::WA_ShowWithoutActivating);  // the person's window stays the active one
         progress_->setFont(TouchFont(25));
         progress_->setAlignment(Qt::AlignCenter);
         progress_->setMinimumSize(500, 80);
         progress_->setFrameShape(QFrame::Box);
+        progress_->setWordWrap(true);
     }
+    const QWidget* owner = OwnerWindow();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    progress_->setMaximumWidth(std::max(progress_->minimumWidth(), screen->availableGeometry().width() * 2 / 3));
     progress_->setText(Q(text));
+    progress_->adjustSize();
     progress_->show();
+    PlaceOver(progress_.get(), owner);
     progress_->raise();
     KeepPainted();
 }
 
-void QtPerson::OpenAddress(const std::string& address) {
-    QDesktopServices::openUrl(QUrl(Q(address)));
-}
+void QtPerson::OpenAddress(const std::string& address) { QDesktopServices::openUrl(QUrl(Q(address))); }
 
-void QtPerson::ShowModal(Screen screen) {
-    if (QDialog* dialog = ScreenFor(screen)) dialog->exec();
+void QtPerson::ShowModal(Screen screen, ModalState* state) {
+    QDialog* dialog = ScreenFor(screen);
+    if (!dialog) return;
+    auto* withState = dynamic_cast<ScreenWithState*>(dialog);
+    if (withState) withState->Attach(state);
+    dialog->exec();
+    if (withState) withState->Attach(nullptr);
 }

@@ -1,12 +1,19 @@
 // The person port of the application: Qt message boxes, the hourglass, painting while a
 // web request waits, a small progress window, the desktop's browser and modal screens.
+// The boxes are made for fingers, and the scanner cannot close them: a scan that arrives
+// while one is up is listed in it, and the person scans it again once the box is closed.
 #pragma once
 
 #include "base/PersonPort.h"
+#include "ui/ScanBursts.h"
+
+#include <QPointer>
 
 #include <memory>
 
 class QLabel;
+class QWidget;
+class TouchBox;
 
 class QtPerson : public PersonPort {
 public:
@@ -20,8 +27,14 @@ public:
     void KeepPainted() override;
     void ShowProgress(const std::string& text) override;
     void OpenAddress(const std::string& address) override;
-    void ShowModal(Screen screen) override;
+    void ShowModal(Screen screen, ModalState* state) override;
 
 private:
+    QWidget* OwnerWindow() const;
+    std::unique_ptr<TouchBox> MakeBox(int icon, const std::string& text);
+    void Run(TouchBox& box);
+
     std::unique_ptr<QLabel> progress_;
+    QPointer<QWidget> progressOwner_;
+    ScanBurstFilter bursts_;
 };

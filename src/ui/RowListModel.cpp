@@ -14,9 +14,7 @@ RowListModel::RowListModel(RowList& list, std::vector<GridColumn> columns, QObje
 
 RowListModel::~RowListModel() { list_.Unsubscribe(subscription_); }
 
-int RowListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : list_.RecordCount();
-}
+int RowListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.RecordCount(); }
 
 int RowListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -45,9 +43,7 @@ void RowListModel::OnListChange(RowList::Change change) {
     emit cursorMoved(list_.IsEmpty() ? -1 : list_.RecNo());
 }
 
-RowListModel* BindGrid(QTableView* grid, RowList& list, std::vector<GridColumn> columns, int titlePixels) {
-    auto* model = new RowListModel(list, std::move(columns), grid);
-    grid->setModel(model);
+void SetUpReadOnlyGrid(QTableView* grid, int titlePixels) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -55,6 +51,12 @@ RowListModel* BindGrid(QTableView* grid, RowList& list, std::vector<GridColumn> 
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     grid->horizontalHeader()->setFont(TouchFont(titlePixels));
     grid->horizontalHeader()->setHighlightSections(false);
+}
+
+RowListModel* BindGrid(QTableView* grid, RowList& list, std::vector<GridColumn> columns, int titlePixels) {
+    auto* model = new RowListModel(list, std::move(columns), grid);
+    grid->setModel(model);
+    SetUpReadOnlyGrid(grid, titlePixels);
     for (int c = 0; c < model->columnCount(); ++c) grid->setColumnWidth(c, model->Columns()[c].width);
 
     // List cursor -> grid selection.

@@ -45,6 +45,10 @@ private:
     int subscription_;
 };
 
+// A grid as every screen shows one: read-only, whole-row single selection, no row
+// numbers, title font of the given pixel height.
+void SetUpReadOnlyGrid(QTableView* grid, int titlePixels);
+
 // Binds the grid to the list: model, column widths and titles, whole-row single
 // selection, read-only, title font of the given pixel height.
 RowListModel* BindGrid(QTableView* grid, RowList& list, std::vector<GridColumn> columns, int titlePixels);

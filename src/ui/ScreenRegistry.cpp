@@ -1,10 +1,13 @@
 #include "ui/ScreenRegistry.h"
 
+#include <QDialog>
+#include <QPointer>
+
 #include <map>
 
 namespace {
-std::map<Screen, QDialog*>& Screens() {
-    static std::map<Screen, QDialog*> screens;
+std::map<Screen, QPointer<QDialog>>& Screens() {
+    static std::map<Screen, QPointer<QDialog>> screens;
     return screens;
 }
 }  // namespace
@@ -13,5 +16,5 @@ void RegisterScreen(Screen screen, QDialog* dialog) { Screens()[screen] = dialog
 
 QDialog* ScreenFor(Screen screen) {
     auto found = Screens().find(screen);
-    return found == Screens().end() ? nullptr : found->second;
+    return found == Screens().end() ? nullptr : found->second.data();
 }

@@ -1,5 +1,7 @@
 #include "ui/SpinEdit.h"
 
+#include "ui/OnScreenKeyboard.h"
+
 #include <QLineEdit>
 
 #include <climits>
@@ -8,6 +10,8 @@ SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
     setRange(INT_MIN, INT_MAX);
     setSingleStep(1);
     setAccelerated(true);
+    KeepKeyboardAway(this);
+    KeepKeyboardAway(lineEdit());
 }
 
 int SpinEdit::WholeValue() const {

@@ -1,5 +1,6 @@
 #include "ui/TouchStyle.h"
 
+#include "ui/OnScreenKeyboard.h"
 #include "ui/SpinEdit.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTabWidget>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -114,6 +117,14 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int 
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(x, y, w, h);
+    // Names, hosts and passwords: the on-screen keyboard types exactly the keys touched.
+    edit->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    return edit;
+}
+
+QLineEdit* MakeScanEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    QLineEdit* edit = MakeEdit(parent, name, x, y, w, h);
+    KeepKeyboardAway(edit);
     return edit;
 }
 
@@ -130,4 +141,18 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
     box->setObjectName(name);
     box->setGeometry(x, y, w, h);
     return box;
+}
+
+QTableView* MakeGrid(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setGeometry(x, y, w, h);
+    return grid;
+}
+
+QWidget* AddTab(QTabWidget* tabs, const char* name, const QString& caption) {
+    auto* tab = new QWidget;
+    tab->setObjectName(name);
+    tabs->addTab(tab, caption);
+    return tab;
 }

@@ -14,6 +14,8 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
+class QTableView;
 class QWidget;
 class SpinEdit;
 
@@ -36,8 +38,13 @@ QLabel* MakeWrappedLabel(QWidget* parent, const char* name, const QString& capti
 // sized to their caption do.
 void SetLabelText(QLabel* label, const QString& caption);
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
+// A field the scanner types into: it never brings up the on-screen keyboard.
+QLineEdit* MakeScanEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
 SpinEdit* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int w, int h, int value);
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h);
+QTableView* MakeGrid(QWidget* parent, const char* name, int x, int y, int w, int h);
+// A new last tab (a plain page) of the tab control.
+QWidget* AddTab(QTabWidget* tabs, const char* name, const QString& caption);
 
 // Latin-1 bytes of the core to and from Qt text.
 inline QString Q(const std::string& latin1) {

@@ -1,7 +1,7 @@
 #include "visit/CustomerSelection.h"
 
-#include "context/DayLog.h"
 #include "base/PersonPort.h"
+#include "context/DayLog.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 
@@ -14,13 +14,6 @@ void SetTitles(const std::string& ending) {
     WindowTitles.management = "ZIVOSales // Beheer - " + ending;
 }
 }  // namespace
-
-void ReopenOrderList(const std::string& condition) {
-    TDMsales& dm = *DMsales;
-    dm.CloseBestel();
-    dm.DBsBestel.SetLine(7, condition);
-    dm.OpenBestel();
-}
 
 void OpenCustomerList(const std::string& searchText) {
     SelectedCustomer = -1;
@@ -93,7 +86,10 @@ void ClearCustomerSelection() {
 
 void ResumeOpenCustomer() {
     TDMsales& dm = *DMsales;
-    ReopenOrderList("where status= 0");
+    // Every customer's open orders only for the search: whatever happens, the list ends on
+    // the selected customer's own.
+    OrderListScope search;
+    search.Narrow("where status= 0");
     if (dm.cdsDBsBestel.IsEmpty()) {
         ClearCustomerSelection();
         return;

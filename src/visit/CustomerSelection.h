@@ -3,6 +3,8 @@
 // the customer of an order left open by an earlier run.
 #pragma once
 
+#include "context/OrderList.h"
+
 #include <string>
 
 inline const char* const kVisitOrderKinds[] = {"destroy", "restock", "backorder", "aanvul"};
@@ -21,9 +23,6 @@ bool SelectCustomer();
 
 // Creates one open order of the given kind for SelectedCustomer, numbered highest + 1.
 void CreateVisitOrder(const std::string& kind);
-
-// Reloads the order list with this where-condition (line 7 of DBsBestel).
-void ReopenOrderList(const std::string& condition);
 
 // Ends the selection: every query closed, SelectedCustomer -1, titles say so.
 void ClearCustomerSelection();

@@ -83,24 +83,24 @@ void TFormBesteloverzicht::showEvent(QShowEvent* event) {
 }
 
 void TFormBesteloverzicht::FormShow() {
-    RunHandler([] { OrderOverview.FormShow(); });
+    RunHandler([this] { logic_.FormShow(); });
 }
 
 void TFormBesteloverzicht::FormClose() {
-    RunHandler([] { OrderOverview.FormClose(); });
+    RunHandler([this] { logic_.FormClose(); });
 }
 
 void TFormBesteloverzicht::RadioGroupWelkeLeeggooienClick(int index) {
-    RunHandler([index] { OrderOverview.choice = static_cast<DiscardChoice>(index); });
+    RunHandler([this, index] { logic_.choice = static_cast<DiscardChoice>(index); });
 }
 
 void TFormBesteloverzicht::ButtonOpnieuwClick() {
-    RunHandler([] { OrderOverview.DiscardOrders(); });
+    RunHandler([this] { logic_.DiscardOrders(); });
 }
 
 void TFormBesteloverzicht::CheckBoxInzienAlleKlantenClick() {
     const bool checked = CheckBoxInzienAlleKlanten->isChecked();
-    RunHandler([checked] { OrderOverview.ShowAllCustomers(checked); });
+    RunHandler([this, checked] { logic_.ShowAllCustomers(checked); });
 }
 
 void TFormBesteloverzicht::ButtonBesteloverzichtSluitenClick() {
@@ -108,7 +108,7 @@ void TFormBesteloverzicht::ButtonBesteloverzichtSluitenClick() {
 }
 
 void TFormBesteloverzicht::Redraw() {
-    setWindowTitle(Q(OrderOverview.title));
-    CheckBoxInzienAlleKlanten->setChecked(OrderOverview.allCustomers);
-    (OrderOverview.choice == DiscardChoice::All ? RadioAllemaal : RadioGeselecteerde)->setChecked(true);
+    setWindowTitle(Q(logic_.title));
+    CheckBoxInzienAlleKlanten->setChecked(logic_.allCustomers);
+    (logic_.choice == DiscardChoice::All ? RadioAllemaal : RadioGeselecteerde)->setChecked(true);
 }

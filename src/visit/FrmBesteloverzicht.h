@@ -1,7 +1,9 @@
 // The order overview screen FormBesteloverzicht: the listed open orders on the left, the
 // lines of the touched order on the right, and "Weggooien" for all of a customer's open
-// orders or the touched one. Shows and edits the process's OrderOverview.
+// orders or the touched one. Owns the overview's logic.
 #pragma once
+
+#include "visit/OrderOverview.h"
 
 #include <QDialog>
 
@@ -26,6 +28,7 @@ private:
     void ButtonBesteloverzichtSluitenClick();
     void Redraw();
 
+    TOrderOverview logic_;
     QRadioButton* RadioAllemaal;
     QRadioButton* RadioGeselecteerde;
     QPushButton* ButtonOpnieuw;

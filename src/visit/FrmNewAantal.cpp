@@ -31,8 +31,8 @@ TFormNewAantal::TFormNewAantal(QWidget* parent) : QDialog(parent) {
     SpinEditNewAantal = MakeSpinEdit(panel, "SpinEditNewAantal", 200, 37, 113, 40, 1);
     ComboBox10tal = MakePickList(panel, "ComboBox10tal",
                                  {"Voeg tiental toe", "10", "20", "30", "40", "50", "60", "70", "80", "90"}, 336, 16);
-    ComboBox1tal = MakePickList(panel, "ComboBox1tal",
-                                {"Voeg aantal toe", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 336, 60);
+    ComboBox1tal =
+        MakePickList(panel, "ComboBox1tal", {"Voeg aantal toe", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 336, 60);
     ButtonNewAantalOK = MakeButton(panel, "ButtonNewAantalOK", "OK", 56, 136, 120, 100);
     ButtonNewAantalAnnuleer = MakeButton(panel, "ButtonNewAantalAnnuleer", "Terug", 288, 136, 120, 100);
     setTabOrder(SpinEditNewAantal, ButtonNewAantalOK);
@@ -49,6 +49,11 @@ TFormNewAantal::TFormNewAantal(QWidget* parent) : QDialog(parent) {
     RegisterScreen(Screen::NewAantal, this);
 }
 
+void TFormNewAantal::Attach(ModalState* state) {
+    auto* dialog = dynamic_cast<TQuantityDialog*>(state);
+    logic_ = dialog ? dialog : &idle_;
+}
+
 void TFormNewAantal::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
@@ -56,8 +61,8 @@ void TFormNewAantal::showEvent(QShowEvent* event) {
 
 void TFormNewAantal::FormShow() {
     RunHandler([this] {
-        setWindowTitle(Q(QuantityDialog.title));
-        SpinEditNewAantal->SetWholeValue(QuantityDialog.quantity);
+        setWindowTitle(Q(logic_->title));
+        SpinEditNewAantal->SetWholeValue(logic_->quantity);
         ComboBox10tal->setCurrentIndex(0);
         ComboBox1tal->setCurrentIndex(0);
         SpinEditNewAantal->setFocus();
@@ -69,9 +74,9 @@ void TFormNewAantal::ComboBox1talChange(int index) { AddFromList(ComboBox1tal, &
 
 void TFormNewAantal::AddFromList(QComboBox* list, void (TQuantityDialog::*add)(int), int index) {
     RunHandler([&] {
-        QuantityDialog.quantity = SpinEditNewAantal->WholeValue();
-        (QuantityDialog.*add)(index);
-        SpinEditNewAantal->SetWholeValue(QuantityDialog.quantity);
+        logic_->quantity = SpinEditNewAantal->WholeValue();
+        (logic_->*add)(index);
+        SpinEditNewAantal->SetWholeValue(logic_->quantity);
         list->setCurrentIndex(0);
         ButtonNewAantalOK->setFocus();
     });
@@ -86,8 +91,8 @@ void TFormNewAantal::ButtonNewAantalAnnuleerClick() {
 
 void TFormNewAantal::ConfirmAndClose() {
     RunHandler([this] {
-        QuantityDialog.quantity = SpinEditNewAantal->WholeValue();
-        QuantityDialog.Confirm();
+        logic_->quantity = SpinEditNewAantal->WholeValue();
+        logic_->Confirm();
         accept();
     });
 }

@@ -1,17 +1,24 @@
-// The quantity dialog FormNewAantal: shows and edits the one QuantityDialog of the process.
-// "OK" or Enter released in the quantity field writes the quantity; "Terug" writes nothing.
+// The quantity dialog FormNewAantal: shows and edits the quantity dialog its caller hands
+// over with the modal show. "OK" or Enter released in the quantity field writes the
+// quantity; "Terug" writes nothing.
 #pragma once
+
+#include "ui/ScreenRegistry.h"
+#include "visit/QuantityDialog.h"
 
 #include <QDialog>
 
 class QComboBox;
 class QPushButton;
 class SpinEdit;
-class TQuantityDialog;
 
-class TFormNewAantal : public QDialog {
+class TFormNewAantal : public QDialog, public ScreenWithState {
 public:
     explicit TFormNewAantal(QWidget* parent = nullptr);
+
+    // The dialog's logic while it is shown: the caller's TQuantityDialog; without one (null)
+    // the form's own, which writes to no line.
+    void Attach(ModalState* state) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -27,6 +34,8 @@ private:
     // A chosen list item adds to the quantity; the list goes back to its prompt.
     void AddFromList(QComboBox* list, void (TQuantityDialog::*add)(int), int index);
 
+    TQuantityDialog idle_;
+    TQuantityDialog* logic_ = &idle_;
     SpinEdit* SpinEditNewAantal;
     QComboBox* ComboBox10tal;
     QComboBox* ComboBox1tal;

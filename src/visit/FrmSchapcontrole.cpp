@@ -3,6 +3,8 @@
 #include "store/SalesDM.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"
+#include "ui/ScanBursts.h"
+#include "ui/ScanFeedback.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
@@ -45,15 +47,22 @@ TFormSchapcontrole::TFormSchapcontrole(QWidget* parent) : QDialog(parent) {
     MakeLabel(scan, "LabelSchapScantoelichting", "Scan EAN van het retour-artikel", 48, 24);
     MakeLabel(scan, "LabelSchapcontroleAantal", "Aantal", 472, 24);
     SpinEditRetourAantal = MakeSpinEdit(scan, "SpinEditRetourAantal", 576, 21, 121, 40, 1);
-    EditScanReturnAndDestroy = MakeEdit(scan, "EditScanReturnAndDestroy", 48, 85, 281, 38);
+    EditScanReturnAndDestroy = MakeScanEdit(scan, "EditScanReturnAndDestroy", 48, 85, 281, 38);
     MakeCentredLabel(scan, "LabelScanReturnAndDestroy", "50% credit (overdatum / samples)", 56, 129, 253, 60);
     ButtonEditDestroyaantal = MakeButton(scan, "ButtonEditDestroyaantal", "Wijzig", 330, 133, 120, 70);
     ButtonEditDestroyaantal->setToolTip("Wijzig aantal in de vernietigzending");
-    EditScanRestock = MakeEdit(scan, "EditScanRestock", 472, 85, 281, 38);
+    EditScanRestock = MakeScanEdit(scan, "EditScanRestock", 472, 85, 281, 38);
     MakeCentredLabel(scan, "LabelScanRestock", "100% credit (retour magazijn)", 504, 129, 194, 60);
     ButtonEditRetouraantal = MakeButton(scan, "ButtonEditRetouraantal", "Wijzig", 754, 133, 120, 70);
     ButtonEditRetouraantal->setToolTip("Wijzig aantal in de retourzending");
     ButtonSchapcontroleSluiten = MakeButton(scan, "ButtonSchapcontroleSluiten", "Terug", 800, 13, 120, 100);
+    // This visit's scan count, between the explanation and the scan fields; a tap lists
+    // the codes that were not recognised.
+    ButtonSchapTelling = MakeButton(scan, "ButtonSchapTelling", Q(logic_.ScanCountText()), 48, 54, 410, 30);
+    ButtonSchapTelling->setFlat(true);
+    ButtonSchapTelling->setFont(TouchFont(20));
+    ButtonSchapTelling->setStyleSheet("text-align: left");
+    ButtonSchapTelling->setFocusPolicy(Qt::NoFocus);
 
     QWidget* lists = MakePanelAt(panel, "PanelSchapLijsten", 209, 403);
     auto* splitter = new QSplitter(Qt::Horizontal, lists);
@@ -65,6 +74,9 @@ TFormSchapcontrole::TFormSchapcontrole(QWidget* parent) : QDialog(parent) {
     DBGridRestock = MakeLinesGrid(splitter, "DBGridRestock", DMsales->cdsDBsBestelitems, "Artikel (100%)");
     splitter->setSizes({469, lists->width() - 469 - splitter->handleWidth()});
 
+    MarkScanField(EditScanReturnAndDestroy);
+    MarkScanField(EditScanRestock);
+    logic_.scanBooked = [this](ShelfSide side, bool booked) { ShowScanOutcome(ScanField(side), booked); };
     OnKeyDown(EditScanReturnAndDestroy, Qt::Key_Return, [this] { EditScanReturnAndDestroyKeyDown(); });
     OnKeyDown(EditScanRestock, Qt::Key_Return, [this] { EditScanRestockKeyDown(); });
     OnExit(SpinEditRetourAantal, [this] { SpinEditRetourAantalExit(); });
@@ -72,6 +84,7 @@ TFormSchapcontrole::TFormSchapcontrole(QWidget* parent) : QDialog(parent) {
     connect(ButtonEditDestroyaantal, &QPushButton::clicked, this, [this] { ButtonEditDestroyaantalClick(); });
     connect(ButtonEditRetouraantal, &QPushButton::clicked, this, [this] { ButtonEditRetouraantalClick(); });
     connect(ButtonSchapcontroleSluiten, &QPushButton::clicked, this, [this] { ButtonSchapcontroleSluitenClick(); });
+    connect(ButtonSchapTelling, &QPushButton::clicked, this, [this] { ButtonSchapTellingClick(); });
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
     RegisterScreen(Screen::Schapcontrole, this);
 }
@@ -121,6 +134,11 @@ void TFormSchapcontrole::ButtonSchapcontroleSluitenClick() {
     RunHandler([this] { close(); });
 }
 
+void TFormSchapcontrole::ButtonSchapTellingClick() {
+    RunHandler([this] { logic_.ShowUnrecognisedCodes(); });
+    FocusScanField();
+}
+
 void TFormSchapcontrole::Run(const std::function<void()>& operation) {
     logic_.scanReturnAndDestroy = L(EditScanReturnAndDestroy->text());
     logic_.scanRestock = L(EditScanRestock->text());
@@ -134,8 +152,11 @@ void TFormSchapcontrole::Redraw() {
     EditScanReturnAndDestroy->setText(Q(logic_.scanReturnAndDestroy));
     EditScanRestock->setText(Q(logic_.scanRestock));
     SpinEditRetourAantal->SetWholeValue(logic_.quantity);
+    ButtonSchapTelling->setText(Q(logic_.ScanCountText()));
 }
 
-void TFormSchapcontrole::FocusScanField() {
-    (logic_.focus == ShelfSide::ReturnAndDestroy ? EditScanReturnAndDestroy : EditScanRestock)->setFocus();
+void TFormSchapcontrole::FocusScanField() { ScanField(logic_.focus)->setFocus(); }
+
+QLineEdit* TFormSchapcontrole::ScanField(ShelfSide side) const {
+    return side == ShelfSide::ReturnAndDestroy ? EditScanReturnAndDestroy : EditScanRestock;
 }

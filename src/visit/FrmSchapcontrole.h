@@ -31,6 +31,7 @@ private:
     void ButtonEditDestroyaantalClick();
     void ButtonEditRetouraantalClick();
     void ButtonSchapcontroleSluitenClick();
+    void ButtonSchapTellingClick();
 
     // Copies the fields into the logic, runs the operation, shows the logic's values again.
     void Run(const std::function<void()>& operation);
@@ -39,11 +40,14 @@ private:
 
     TShelfCheck logic_;
     SpinEdit* SpinEditRetourAantal;
+    QLineEdit* ScanField(ShelfSide side) const;
+
     QLineEdit* EditScanReturnAndDestroy;
     QPushButton* ButtonEditDestroyaantal;
     QLineEdit* EditScanRestock;
     QPushButton* ButtonEditRetouraantal;
     QPushButton* ButtonSchapcontroleSluiten;
+    QPushButton* ButtonSchapTelling;
     QTableView* DBGridReturnAndDestroy;
     QTableView* DBGridRestock;
 };

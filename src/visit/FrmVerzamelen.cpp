@@ -3,6 +3,8 @@
 #include "store/SalesDM.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"
+#include "ui/ScanBursts.h"
+#include "ui/ScanFeedback.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
@@ -17,22 +19,10 @@
 namespace {
 constexpr int kTitlePixels = 25;
 
-QTableView* MakeGrid(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* grid = new QTableView(parent);
-    grid->setObjectName(name);
-    grid->setGeometry(x, y, w, h);
-    return grid;
-}
-
-QWidget* AddTab(QTabWidget* tabs, const char* name, const QString& caption) {
-    auto* tab = new QWidget;
-    tab->setObjectName(name);
-    tabs->addTab(tab, caption);
-    return tab;
-}
-
 std::vector<GridColumn> OrderLineColumns() {
-    return {{"linenummer", "Regelnr", 100}, {"aantal", "Aantal", 100}, {"apn", "APN", 100},
+    return {{"linenummer", "Regelnr", 100},
+            {"aantal", "Aantal", 100},
+            {"apn", "APN", 100},
             {"omschr", "Omschrijving", 575}};
 }
 }  // namespace
@@ -49,7 +39,7 @@ TFormVerzamelen::TFormVerzamelen(QWidget* parent) : QDialog(parent) {
 void TFormVerzamelen::BuildScanPanel(QWidget* parent) {
     QWidget* scan = MakePanel(parent, "PanelVerzamelScan");
     scan->setGeometry(0, 0, 934, 137);
-    EditScanGepakt = MakeEdit(scan, "EditScanGepakt", 24, 13, 363, 38);
+    EditScanGepakt = MakeScanEdit(scan, "EditScanGepakt", 24, 13, 363, 38);
     MakeLabel(scan, "LabelScanVerzamel", "Scan gepakt artikel", 24, 78, 210, 30);
     SpinEditGepaktaantal = MakeSpinEdit(scan, "SpinEditGepaktaantal", 266, 75, 121, 40, 0);
     ButtonGepaktOK = MakeButton(scan, "ButtonGepaktOK", "OK", 474, 23, 100, 80);
@@ -64,6 +54,8 @@ void TFormVerzamelen::BuildScanPanel(QWidget* parent) {
     connect(EditScanGepakt, &QLineEdit::textChanged, this, [this](const QString& text) { logic_.scanText = L(text); });
     connect(SpinEditGepaktaantal, &QSpinBox::textChanged, this,
             [this] { logic_.quantity = SpinEditGepaktaantal->WholeValue(); });
+    MarkScanField(EditScanGepakt);
+    logic_.scanBooked = [this](bool booked) { ShowScanOutcome(EditScanGepakt, booked); };
     OnKeyDown(EditScanGepakt, Qt::Key_Return, [this] { logic_.CheckScannedArticle(true); });
     connect(ButtonGepaktOK, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.RecordPick(); }); });
     connect(ButtonGepaktEdit, &QPushButton::clicked, this,

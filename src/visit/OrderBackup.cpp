@@ -1,9 +1,9 @@
 #include "visit/OrderBackup.h"
 
 #include "base/Clock.h"
-#include "context/DayLog.h"
 #include "base/NumberFormat.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
 #include "store/SalesDM.h"
 
 #include <vector>
@@ -34,7 +34,8 @@ void WriteOrderBackup(const std::string& occasion) {
         for (lines.First(); !lines.Eof(); lines.Next()) {
             text.push_back(ArticleLine(lines));
             // The batch-code list stands on the line's first code, the one that sorts first.
-            if (!batchCodes.IsNull("serienummer")) text.push_back("     batchcode " + batchCodes.AsString("serienummer"));
+            if (!batchCodes.IsNull("serienummer"))
+                text.push_back("     batchcode " + batchCodes.AsString("serienummer"));
         }
     }
     const std::string folder = EnsureTodayFolder();

@@ -1,13 +1,11 @@
 #include "visit/OrderOverview.h"
 
-#include "visit/OrderBackup.h"
-#include "context/DayLog.h"
 #include "base/PersonPort.h"
+#include "context/DayLog.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
-
-TOrderOverview OrderOverview;
+#include "visit/OrderBackup.h"
 
 namespace {
 const char* const kEveryCustomersOpenOrders = "where status= 0";
@@ -40,13 +38,15 @@ void TOrderOverview::DiscardOrders() {
     std::string question = "Doorgaan met weggooien van alle bestellingen van klant " + customer + "?";
     std::string condition = " where status=0 and klantnummer=" + customer;
     if (choice == DiscardChoice::Selected) {
-        question = "Doorgaan met weggooien van bestelling " + orders.AsString("levorderref") + " van klant " + customer + "?";
+        question =
+            "Doorgaan met weggooien van bestelling " + orders.AsString("levorderref") + " van klant " + customer + "?";
         condition += " and bestelnummer=" + orders.AsString("bestelnummer");
     }
     if (Person().Ask(question, false) != Answer::Yes) return;
 
     WriteOrderBackup("Besteloverzicht weggooien");
-    RunLogged("Delete from bestelserienrs where bestelnummer in (select bestelnummer from bestelling " + condition + ")");
+    RunLogged("Delete from bestelserienrs where bestelnummer in (select bestelnummer from bestelling " + condition +
+              ")");
     RunLogged("Delete from bestelregels where bestelnummer in (select bestelnummer from bestelling " + condition + ")");
     RunLogged("Delete from bestelling " + condition);
     ResumeOpenCustomer();

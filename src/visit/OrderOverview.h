@@ -26,6 +26,3 @@ public:
     // Kept from one opening to the next.
     DiscardChoice choice = DiscardChoice::Selected;
 };
-
-// The one order overview of the process (the form shows and edits this instance).
-extern TOrderOverview OrderOverview;

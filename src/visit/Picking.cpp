@@ -1,6 +1,7 @@
 #include "visit/Picking.h"
 
 #include "base/PersonPort.h"
+#include "base/WholeNumber.h"
 #include "context/GuardedStatements.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
@@ -9,27 +10,7 @@
 #include "visit/QuantityDialog.h"
 #include "visit/ScannedCode.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-
 namespace {
-constexpr size_t kShortCodeLength = 14;
-constexpr size_t kApnDigits = 6;
-constexpr size_t kEanStart = 3;
-constexpr size_t kEanDigits = 13;
-constexpr size_t kEanColumnLength = 16;
-
-// The value of a text made of decimal digits only.
-std::optional<long long> DigitsValue(const std::string& text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 std::string ApnText(int apn) { return std::to_string(apn); }
 }  // namespace
 
@@ -51,38 +32,11 @@ void TPicking::FormShow() {
     focus = FocusRequest::ScanField;
 }
 
-// A numeric comparison of the char column cannot use its index. The texts whose value is
-// the number are its digits with up to the column's width in leading zeros, so the
-// lookup lists exactly those.
-int ApnOfEan(long long ean) {
-    TDMsales& dm = *DMsales;
-    dm.CloseAPNinfo();
-    dm.DBsAPNinfo.ClearParams();
-    std::string condition = "where ean in (";
-    int index = 0;
-    for (std::string digits = std::to_string(ean); digits.size() <= kEanColumnLength; digits.insert(0, "0")) {
-        const std::string name = "ean" + std::to_string(index++);
-        condition += (index > 1 ? ",:" : ":") + name;
-        dm.DBsAPNinfo.SetParam(name, SqlValue::Str(digits));
-    }
-    dm.DBsAPNinfo.SetLine(7, condition + ")");
-    dm.OpenAPNinfo();
-    const int apn = dm.cdsDBsAPNinfo.IsEmpty() ? 0 : dm.cdsDBsAPNinfo.AsInteger("APN");
-    dm.CloseAPNinfo();
-    return apn;
-}
-
 std::optional<int> TPicking::ApnFromScan() {
-    if (scanText.size() <= kShortCodeLength) {
-        const std::string digits = scanText.substr(0, kApnDigits);
-        if (const auto apn = DigitsValue(digits)) return static_cast<int>(*apn);
-        Person().Inform("De gescande code is geen artikelnummer: '" + digits + "' is geen geheel getal.");
-        return std::nullopt;
-    }
-    const std::string digits = scanText.substr(kEanStart, kEanDigits);
-    if (const auto ean = DigitsValue(digits)) return ApnOfEan(*ean);
-    Person().Inform("De gescande code bevat geen EAN: '" + digits + "' is geen getal.");
-    return std::nullopt;
+    const std::optional<ScannedCode> code = ReadScannedCode(scanText, [this] { Tell(false); });
+    if (!code) return std::nullopt;
+    if (code->kind == ScannedCode::Kind::Apn) return static_cast<int>(code->number);
+    return ApnOfEan(code->number);
 }
 
 int AvailableStock(int apn) {
@@ -90,27 +44,29 @@ int AvailableStock(int apn) {
     calc.Close();
     calc.Clear();
     calc.Add("select convert( (select ifnull(aantal,0) from voorraad where apn=assortiment.APN) - ");
-    calc.Add("(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer in "
-             "(select bestelnummer from bestelling where levorderref='aanvul')) + ");
-    calc.Add("(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer in "
-             "(select bestelnummer from bestelling where levorderref='restock')) ");
+    calc.Add(
+        "(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer in "
+        "(select bestelnummer from bestelling where levorderref='aanvul')) + ");
+    calc.Add(
+        "(select ifnull(sum(aantal),0) from bestelregels where apn=assortiment.APN and bestelnummer in "
+        "(select bestelnummer from bestelling where levorderref='restock')) ");
     calc.Add(",signed) as 'clc' from assortiment where apn=" + ApnText(apn));
     calc.Open();
     const RowData result = calc.TakeResult();
     calc.Close();
     const int column = result.FieldIndex("clc");
     if (column < 0 || result.RowCount() == 0 || result.IsNull(0, column)) return 0;
-    return std::stoi(std::string(result.Text(0, column)));
+    return static_cast<int>(LeadingWholeNumber(result.Text(0, column)));
 }
 
 std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
-    if (!AcceptScannedCode(scanText)) {
+    if (!AcceptScannedCode(scanText, [this] { Tell(false); })) {
         focus = FocusRequest::ScanField;
         return std::nullopt;
     }
     if (scanText.size() > kBatchCodeLength) {
-        Person().Inform("De gescande code is langer dan " + std::to_string(kBatchCodeLength) +
-                        " tekens en kan niet als batchcode bewaard worden.");
+        TellRefused("De gescande code is langer dan " + std::to_string(kBatchCodeLength) +
+                    " tekens en kan niet als batchcode bewaard worden.");
         focus = FocusRequest::ScanField;
         return std::nullopt;
     }
@@ -121,15 +77,15 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
     }
     RowList& toPick = DMsales->cdsDBsDestroyIt;
     if (!toPick.Locate("apn", ApnText(*apn))) {
-        Person().Inform("Dit product (APN " + ApnText(*apn) + ") moest niet meer gepakt worden.");
+        TellRefused("Dit product (APN " + ApnText(*apn) + ") moest niet meer gepakt worden.");
         RefuseScan();
         return std::nullopt;
     }
     const int outstanding = toPick.AsInteger("aantal");
     if (scanMode) quantity = outstanding;
     if (outstanding < quantity) {
-        Person().Inform("Van dit product (APN " + ApnText(*apn) + ") moesten er maar " + std::to_string(outstanding) +
-                        " gepakt worden.");
+        TellRefused("Van dit product (APN " + ApnText(*apn) + ") moesten er maar " + std::to_string(outstanding) +
+                    " gepakt worden.");
         quantity = outstanding;
         focus = FocusRequest::QuantityField;
         return std::nullopt;
@@ -138,19 +94,27 @@ std::optional<int> TPicking::CheckScannedArticle(bool scanMode) {
 
     const int available = AvailableStock(*apn);
     if (available < quantity) {
-        const Answer answer = Person().Ask("Van dit product (APN " + ApnText(*apn) + ") zijn er maar " +
-                                               std::to_string(available) +
-                                               " op voorraad. Toch doorgaan met uitleveren (zelf juiste aantal "
-                                               "invullen)?",
-                                           false);
+        Tell(false);
+        const Answer answer =
+            Person().Ask("Van dit product (APN " + ApnText(*apn) + ") zijn er maar " + std::to_string(available) +
+                             " op voorraad. Toch doorgaan met uitleveren (zelf juiste aantal "
+                             "invullen)?",
+                         false);
         if (answer != Answer::Yes) {
             RefuseScan();
             return std::nullopt;
         }
         quantity = available;
+    } else {
+        Tell(true);
     }
     focus = FocusRequest::QuantityField;
     return apn;
+}
+
+void TPicking::TellRefused(const std::string& message) {
+    Tell(false);
+    Person().Inform(message);
 }
 
 void TPicking::RefuseScan() {
@@ -162,7 +126,7 @@ void TPicking::RecordPick() {
     const std::optional<int> apn = CheckScannedArticle(false);
     if (!apn) return;
     if (quantity < 0) {
-        Person().Inform("Een aantal kleiner dan 0 kan niet");
+        TellRefused("Een aantal kleiner dan 0 kan niet");
         focus = FocusRequest::QuantityField;
         return;
     }
@@ -170,32 +134,28 @@ void TPicking::RecordPick() {
     const RowList& toPick = dm.cdsDBsDestroyIt;
     const std::string toPickLine = toPick.AsString("linenummer");
     const int outstanding = toPick.AsInteger("aantal");
-    // Read before anything is written: a failing read must not leave the to-pick line
-    // reduced without its picked line.
     const std::string pickedLine = std::to_string(NextLineNumber(PickedOrderNumber));
+    const std::string pickedKey = PickedOrderNumber + "," + pickedLine + "," + ApnText(*apn);
 
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add(quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
-                                                : std::string("delete from bestelregels "));
-    dm.DBsQueryTrans.Add(" where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine);
-    ExecQueryTransGuarded(dm);
-
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add("insert into bestelregels values(" + PickedOrderNumber + "," + pickedLine + "," +
-                         ApnText(*apn) + "," + std::to_string(quantity) + ")");
-    ExecQueryTransGuarded(dm);
-
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add("insert into bestelserienrs values(" + PickedOrderNumber + "," + pickedLine + "," +
-                         ApnText(*apn) + ",:serienummer)");
-    dm.DBsQueryTrans.SetParam("serienummer", SqlValue::Str(scanText));
-    ExecQueryTransGuarded(dm);
+    // One step for the person, one unit for the store: the to-pick line, the picked line
+    // and its batch code change together or not at all.
+    const bool written = ExecAllOrNothing(
+        dm, {
+                {{quantity < outstanding ? "update bestelregels set aantal=" + std::to_string(outstanding - quantity)
+                                         : std::string("delete from bestelregels "),
+                  " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPickLine},
+                 {}},
+                {{"insert into bestelregels values(" + pickedKey + "," + std::to_string(quantity) + ")"}, {}},
+                {{"insert into bestelserienrs values(" + pickedKey + ",:serienummer)"},
+                 {{"serienummer", SqlValue::Str(scanText)}}},
+            });
 
     dm.ReopenDestroyIt();
     dm.ReopenBestelitems();
     scanText.clear();
     quantity = 1;
     focus = FocusRequest::ScanField;
+    Tell(written);
 }
 
 void TPicking::ChangePickedLineQuantity() {
@@ -204,31 +164,30 @@ void TPicking::ChangePickedLineQuantity() {
     if (picked.IsEmpty()) return;
     const std::string apn = picked.AsString("apn");
     const int old = picked.AsInteger("aantal");
-    if (EditLineQuantity(picked, " uit aanvul-bestelling") != 1) return;
-    PutBackOnToPickList(apn, old - QuantityDialog.quantity);
+    const TQuantityDialog dialog = EditLineQuantity(picked, " uit aanvul-bestelling", QuantityWrite::ByCaller);
+    if (dialog.Tag != 1) return;
+    // The picked line's new quantity and the difference put back change together.
+    std::vector<StatementText> correction = dialog.NewQuantityStatements();
+    correction.push_back(PutBackStatement(apn, old - dialog.quantity));
+    ExecAllOrNothing(dm, correction);
     dm.ReopenBestelitems();
     picked.Locate("apn", apn);
     dm.ReopenDestroyIt();
     dm.cdsDBsDestroyIt.Locate("apn", apn);
 }
 
-// A to-pick line of the article takes the difference; an article that was picked
-// completely gets a new to-pick line with it.
-void TPicking::PutBackOnToPickList(const std::string& apn, int difference) {
-    TDMsales& dm = *DMsales;
-    RowList& toPick = dm.cdsDBsDestroyIt;
-    if (toPick.Locate("apn", apn)) {
-        dm.ResetQueryTrans();
-        dm.DBsQueryTrans.Add("update bestelregels set aantal= aantal+ " + std::to_string(difference));
-        dm.DBsQueryTrans.Add(" where bestelnummer=" + ToPickOrderNumber + " and linenummer=" +
-                             toPick.AsString("linenummer"));
-    } else {
-        const int line = NextLineNumber(ToPickOrderNumber);
-        dm.ResetQueryTrans();
-        dm.DBsQueryTrans.Add("insert into bestelregels values(" + ToPickOrderNumber + "," + std::to_string(line) +
-                             "," + apn + "," + std::to_string(difference) + ")");
-    }
-    ExecQueryTransGuarded(dm);
+// The statement that puts the difference back: a to-pick line of the article takes it; an
+// article that was picked completely gets a new to-pick line with it.
+StatementText TPicking::PutBackStatement(const std::string& apn, int difference) {
+    RowList& toPick = DMsales->cdsDBsDestroyIt;
+    if (toPick.Locate("apn", apn))
+        return {{"update bestelregels set aantal= aantal+ " + std::to_string(difference),
+                 " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPick.AsString("linenummer")},
+                {}};
+    const int line = NextLineNumber(ToPickOrderNumber);
+    return {{"insert into bestelregels values(" + ToPickOrderNumber + "," + std::to_string(line) + "," + apn + "," +
+             std::to_string(difference) + ")"},
+            {}};
 }
 
 void TPicking::PageControlVerzamelgridsChange(PickingTab shown) {

@@ -8,8 +8,11 @@
 // characters; longer ones are GS1-128 codes whose characters 4 to 16 are the EAN.
 #pragma once
 
+#include "context/GuardedStatements.h"
 #include "visit/FocusRequest.h"
+#include "visit/ScannedCode.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,11 +37,12 @@ public:
     // is then on that article's first line.
     std::optional<int> CheckScannedArticle(bool scanMode);
     // "OK": the checked quantity leaves the to-pick line and becomes a new picked line
-    // with the scan text as its batch code.
+    // with the scan text as its batch code, all in one unit: a failing statement is shown
+    // and logged, and the store stays as it was.
     void RecordPick();
     // "Wijzig" on the picked list: the quantity dialog for the current picked line; when
-    // it applied a new quantity, the difference goes back onto the to-pick list. Nothing
-    // happens on an empty list.
+    // it was confirmed, the new quantity is written and the difference goes back onto the
+    // to-pick list, in one unit as a pick. Nothing happens on an empty list.
     void ChangePickedLineQuantity();
     void PageControlVerzamelgridsChange(PickingTab shown);
 
@@ -52,15 +56,21 @@ public:
     bool editEnabled = false;
     FocusRequest focus = FocusRequest::None;
 
+    // Told whether each scan was booked, as soon as that is known and before any box
+    // about it: a scan is booked when its pick may go ahead, and "OK" when it recorded
+    // the pick.
+    std::function<void(bool booked)> scanBooked;
+
 private:
     void RefuseScan();
-    void PutBackOnToPickList(const std::string& apn, int difference);
+    StatementText PutBackStatement(const std::string& apn, int difference);
+    // Tells that the scan was not booked, then shows the person why.
+    void TellRefused(const std::string& message);
+    void Tell(bool booked) const {
+        if (scanBooked) scanBooked(booked);
+    }
 };
 
 // The van stock of the article less everything in "aanvul" orders plus everything in
 // "restock" orders, over every customer and status; 0 without a stock row.
 int AvailableStock(int apn);
-
-// The article whose EAN equals the number, first by category, subcategory and
-// description; 0 when there is none.
-int ApnOfEan(long long ean);

@@ -1,49 +1,41 @@
 #include "visit/QuantityDialog.h"
 
 #include "base/PersonPort.h"
-#include "context/GuardedStatements.h"
 #include "store/SalesDM.h"
-
-TQuantityDialog QuantityDialog;
 
 void TQuantityDialog::PrepareQuantityDialog() {
     title = "ZIVOSales // Nieuw aantal";
     Tag = 0;
     quantity = 1;
+    write = QuantityWrite::OnConfirm;
+}
+
+std::vector<StatementText> TQuantityDialog::NewQuantityStatements() const {
+    const std::string target = " where bestelnummer=" + QuantityOrderNumber + " and linenummer=" + QuantityLineNumber;
+    if (quantity != 0) return {{{"update bestelregels set aantal=" + std::to_string(quantity), target}, {}}};
+    // Batch codes go before their line.
+    return {{{"delete from bestelserienrs", target}, {}}, {{"delete from bestelregels", target}, {}}};
 }
 
 void TQuantityDialog::ApplyNewQuantity() {
-    TDMsales& dm = *DMsales;
-    const std::string target = " where bestelnummer=" + QuantityOrderNumber + " and linenummer=" + QuantityLineNumber;
-    dm.ResetQueryTrans();
-    if (quantity != 0) {
-        dm.DBsQueryTrans.Add("update bestelregels set aantal=" + std::to_string(quantity));
-        dm.DBsQueryTrans.Add(target);
-        ExecQueryTransGuarded(dm);
-        return;
-    }
-    // Batch codes go before their line; a failed batch-code delete does not stop the line delete.
-    dm.DBsQueryTrans.Add("delete from bestelserienrs");
-    dm.DBsQueryTrans.Add(target);
-    ExecQueryTransGuarded(dm);
-    dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add("delete from bestelregels");
-    dm.DBsQueryTrans.Add(target);
-    ExecQueryTransGuarded(dm);
+    // A failed batch-code delete does not stop the line delete.
+    ExecEachGuarded(*DMsales, NewQuantityStatements());
 }
 
 void TQuantityDialog::Confirm() {
-    ApplyNewQuantity();
+    if (write == QuantityWrite::OnConfirm) ApplyNewQuantity();
     Tag = 1;
 }
 
-int EditLineQuantity(const RowList& lines, const std::string& titleEnding) {
-    if (!lines.Active() || lines.IsEmpty()) return 0;
-    QuantityDialog.PrepareQuantityDialog();
-    QuantityDialog.title = "ZIVOSales // Nieuw aantal voor APN " + lines.AsString("apn") + titleEnding;
-    QuantityDialog.quantity = lines.AsInteger("aantal");
-    QuantityDialog.QuantityOrderNumber = lines.AsString("bestelnummer");
-    QuantityDialog.QuantityLineNumber = lines.AsString("linenummer");
-    Person().ShowModal(Screen::NewAantal);
-    return QuantityDialog.Tag;
+TQuantityDialog EditLineQuantity(const RowList& lines, const std::string& titleEnding, QuantityWrite write) {
+    TQuantityDialog dialog;
+    if (!lines.Active() || lines.IsEmpty()) return dialog;
+    dialog.PrepareQuantityDialog();
+    dialog.title = "ZIVOSales // Nieuw aantal voor APN " + lines.AsString("apn") + titleEnding;
+    dialog.quantity = lines.AsInteger("aantal");
+    dialog.QuantityOrderNumber = lines.AsString("bestelnummer");
+    dialog.QuantityLineNumber = lines.AsString("linenummer");
+    dialog.write = write;
+    Person().ShowModal(Screen::NewAantal, &dialog);
+    return dialog;
 }

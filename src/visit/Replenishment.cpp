@@ -45,8 +45,7 @@ void TReplenishment::InsertListLine(const std::string& apn) {
 
 // Each move of the category and subcategory lists reloads the lists below them, so the
 // lists end on the remembered rows while those are still listed, else on the first.
-void TReplenishment::ShowListsAt(const std::string& category, const std::string& subcategory,
-                                 const std::string& apn) {
+void TReplenishment::ShowListsAt(const std::string& category, const std::string& subcategory, const std::string& apn) {
     TDMsales& dm = *DMsales;
     dm.ReopenCat();
     dm.cdsDBsCat.Locate("cat", category);

@@ -29,47 +29,53 @@ void TShelfCheck::FormShow() {
     title = "ZIVOSales // Schapcontrole - " + SelectedCustomerText;
     const std::string destroyOrder = VisitOrderNumber("destroy");
     const std::string restockOrder = VisitOrderNumber("restock");
+    if (countedVisit_ != destroyOrder + "/" + restockOrder) {
+        countedVisit_ = destroyOrder + "/" + restockOrder;
+        bookedScans_ = 0;
+        unrecognisedCodes_.clear();
+    }
 
     dm.CloseDestroy();
     dm.DBsDestroy.SetLine(7, "where bestelnummer=" + destroyOrder);
     dm.OpenDestroy();
 
-    dm.CloseBestel();
-    dm.DBsBestel.SetLine(7, "where bestelnummer=" + restockOrder);
-    dm.OpenBestel();
+    orderList_.Narrow("where bestelnummer=" + restockOrder);
     focus = ShelfSide::ReturnAndDestroy;
 }
 
-void TShelfCheck::FormClose() {
-    TDMsales& dm = *DMsales;
-    dm.CloseBestel();
-    dm.DBsBestel.SetLine(7, SelectedCustomerOpenOrdersCondition());
-    dm.OpenBestel();
-}
+void TShelfCheck::FormClose() { orderList_.Restore(); }
 
 void TShelfCheck::Scan(ShelfSide side) {
-    if (!AcceptScannedCode(ScanText(side))) return;
     TDMsales& dm = *DMsales;
+    // The next scan goes into the field this one came from, also when nothing matched.
+    focus = side;
+    if (!AcceptScannedCode(ScanText(side), [this, side] { Tell(side, false); })) return;
     dm.CloseAPNinfo();
     dm.DBsAPNinfo.ClearParams();
     dm.DBsAPNinfo.SetLine(7, "where EAN=:ean");
     dm.DBsAPNinfo.SetParam("ean", SqlValue::Str(ScanText(side)));
     dm.OpenAPNinfo();
-    if (dm.cdsDBsAPNinfo.RecordCount() != 1) return;
+    if (dm.cdsDBsAPNinfo.RecordCount() != 1) {
+        if (!ScanText(side).empty()) unrecognisedCodes_.push_back(ScanText(side));
+        Tell(side, false);
+        return;
+    }
 
     const std::string apn = dm.cdsDBsAPNinfo.AsString("APN");
     const bool lineExists = LinesOf(side).Locate("apn", apn);
-    AddOrInsertOrderLine(OrderOf(side).AsInteger("bestelnummer"), dm.cdsDBsAPNinfo.AsInteger("APN"), lineExists);
+    const bool booked =
+        AddOrInsertOrderLine(OrderOf(side).AsInteger("bestelnummer"), dm.cdsDBsAPNinfo.AsInteger("APN"), lineExists);
 
     dm.CloseAPNinfo();
     if (side == ShelfSide::Restock) dm.ReopenBestelitems();
     dm.ReopenDestroyIt();
     ScanText(side).clear();
     quantity = 1;
-    focus = side;
+    if (booked) ++bookedScans_;
+    Tell(side, booked);
 }
 
-void TShelfCheck::AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists) {
+bool TShelfCheck::AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists) {
     TDMsales& dm = *DMsales;
     const std::string order = std::to_string(orderNumber);
     const std::string amount = std::to_string(quantity);
@@ -83,17 +89,33 @@ void TShelfCheck::AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists
         dm.DBsQueryTrans.Add("insert into bestelregels values(" + order + "," + std::to_string(line) + "," +
                              std::to_string(apn) + "," + amount + ")");
     }
-    ExecQueryTransGuarded(dm);
+    return ExecQueryTransGuarded(dm);
 }
 
 void TShelfCheck::EditQuantity(ShelfSide side) {
     EditLineQuantity(LinesOf(side), " uit bestelling " + OrderOf(side).AsString("levorderref"));
-    if (side == ShelfSide::ReturnAndDestroy) DMsales->ReopenDestroyIt();
-    else DMsales->ReopenBestelitems();
+    if (side == ShelfSide::ReturnAndDestroy)
+        DMsales->ReopenDestroyIt();
+    else
+        DMsales->ReopenBestelitems();
 }
 
 void TShelfCheck::CheckQuantity() {
     if (quantity >= 1) return;
     quantity = 1;
     Person().Inform("Het aantal moet minimaal 1 zijn.");
+}
+
+std::string TShelfCheck::ScanCountText() const {
+    return "Gescand: " + std::to_string(bookedScans_) + "  Niet herkend: " + std::to_string(unrecognisedCodes_.size());
+}
+
+void TShelfCheck::ShowUnrecognisedCodes() const {
+    if (unrecognisedCodes_.empty()) {
+        Person().Inform("Alle scans van dit bezoek zijn herkend.");
+        return;
+    }
+    std::string text = "Niet herkend bij dit bezoek:";
+    for (const std::string& code : unrecognisedCodes_) text += "\n" + code;
+    Person().Inform(text);
 }

@@ -4,7 +4,11 @@
 // the order list holds only the restock order; closing puts the customer's open orders back.
 #pragma once
 
+#include "context/OrderList.h"
+
+#include <functional>
 #include <string>
+#include <vector>
 
 // The two scan fields; also where the focus goes.
 enum class ShelfSide { ReturnAndDestroy, Restock };
@@ -24,14 +28,24 @@ public:
     void ScanRestock() { Scan(ShelfSide::Restock); }
 
     // Adds the quantity to the article's line of the order, or makes the order's next
-    // line. A failing statement is shown and logged; the scan goes on.
-    void AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists);
+    // line. A failing statement is shown and logged; the scan goes on. Returns whether
+    // the line was written.
+    bool AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists);
 
     // "Wijzig": the quantity dialog for the side's selected line, then its grid is reloaded.
     void EditQuantity(ShelfSide side);
 
     // Leaving the quantity field or Enter in it: below 1 becomes 1, with a message.
     void CheckQuantity();
+
+    // This visit's scans (every opening of the screen for the same return orders):
+    // "Gescand: 12  Niet herkend: 1".
+    std::string ScanCountText() const;
+    // Lists the codes of this visit that matched no article, or several, in a box.
+    void ShowUnrecognisedCodes() const;
+
+    // Told whether each scan was booked, and on which side, as soon as that is known.
+    std::function<void(ShelfSide side, bool booked)> scanBooked;
 
     std::string title = "ZIVO // Schapcontrole";
     std::string scanReturnAndDestroy;
@@ -41,6 +55,14 @@ public:
 
 private:
     void Scan(ShelfSide side);
+    OrderListScope orderList_;
+    void Tell(ShelfSide side, bool booked) const {
+        if (scanBooked) scanBooked(side, booked);
+    }
+
+    std::string countedVisit_;
+    int bookedScans_ = 0;
+    std::vector<std::string> unrecognisedCodes_;
     std::string& ScanText(ShelfSide side) {
         return side == ShelfSide::ReturnAndDestroy ? scanReturnAndDestroy : scanRestock;
     }

@@ -1,20 +1,19 @@
-#include "app/FrmZIVOSales.h"
-
 #include "app/FrmScreens.h"
-
+#include "app/FrmZIVOSales.h"
 #include "base/Clock.h"
+#include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
-#include "base/TextFile.h"
+#include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QDialog>
 #include <QPushButton>
 
-#include <cstdio>
-
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 std::string Shown(Screen screen) { return "show: " + std::to_string(static_cast<int>(screen)); }
@@ -40,20 +39,10 @@ TEST_F(MainMenuTest, LayoutAsBuilt) {
     EXPECT_EQ(form.size(), QSize(984, 662));
     EXPECT_EQ(form.font().pixelSize(), 35);
     EXPECT_EQ(form.findChild<QWidget*>("PanelZIVOSales")->geometry(), QRect(0, 0, 984, 662));
-    struct Control {
-        const char* name;
-        const char* caption;
-        QRect place;
-    };
-    for (const Control& c : {Control{"ButtonBeheer", "Beheer", {80, 56, 250, 250}},
-                             Control{"ButtonSchap", "Schapcontrole", {432, 56, 250, 250}},
-                             Control{"ButtonAanvullijst", "Aanvullen", {80, 336, 250, 250}},
-                             Control{"ButtonPick", "Verzamelen", {432, 336, 250, 250}}}) {
-        auto* button = form.findChild<QPushButton*>(c.name);
-        ASSERT_NE(button, nullptr) << c.name;
-        EXPECT_EQ(button->text().toStdString(), c.caption);
-        EXPECT_EQ(button->geometry(), c.place) << c.name;
-    }
+    ExpectPlaced(form, {{"ButtonBeheer", "Beheer", {80, 56, 250, 250}},
+                        {"ButtonSchap", "Schapcontrole", {432, 56, 250, 250}},
+                        {"ButtonAanvullijst", "Aanvullen", {80, 336, 250, 250}},
+                        {"ButtonPick", "Verzamelen", {432, 336, 250, 250}}});
 }
 
 TEST_F(MainMenuTest, GuardsComeBeforeTheScreens) {
@@ -65,14 +54,10 @@ TEST_F(MainMenuTest, GuardsComeBeforeTheScreens) {
         const char* button;
         std::string expected;
     };
-    for (const Case& c : {Case{-1, -1, "ButtonBeheer", noPersnr},
-                          Case{-1, 12, "ButtonSchap", noPersnr},
-                          Case{-1, 12, "ButtonAanvullijst", noPersnr},
-                          Case{-1, -1, "ButtonPick", noPersnr},
-                          Case{0, -1, "ButtonBeheer", Shown(Screen::Beheer)},
-                          Case{0, -1, "ButtonSchap", noCustomer},
-                          Case{0, -1, "ButtonAanvullijst", noCustomer},
-                          Case{-2, -1, "ButtonPick", noCustomer},
+    for (const Case& c : {Case{-1, -1, "ButtonBeheer", noPersnr}, Case{-1, 12, "ButtonSchap", noPersnr},
+                          Case{-1, 12, "ButtonAanvullijst", noPersnr}, Case{-1, -1, "ButtonPick", noPersnr},
+                          Case{0, -1, "ButtonBeheer", Shown(Screen::Beheer)}, Case{0, -1, "ButtonSchap", noCustomer},
+                          Case{0, -1, "ButtonAanvullijst", noCustomer}, Case{-2, -1, "ButtonPick", noCustomer},
                           Case{0, 12, "ButtonSchap", Shown(Screen::Schapcontrole)},
                           Case{0, 0, "ButtonAanvullijst", Shown(Screen::Aanvullen)},
                           Case{7, 12, "ButtonPick", Shown(Screen::Verzamelen)}}) {
@@ -113,8 +98,9 @@ TEST_F(MainMenuTest, StartUpCreatesTodaysDayLogOnceAndKeepsAnExistingOne) {
 }
 
 TEST_F(MainMenuTest, StartUpResumesTheCustomerOfAnOpenOrderAndTheCaptionFollows) {
-    Exec("insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
-         "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
+    Exec(
+        "insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
+        "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
     Exec("insert into bestelling values(1,12,now(),0,null,'destroy',null)");
     form.show();
     EXPECT_EQ(SelectedCustomer, 12);
@@ -132,15 +118,16 @@ TEST_F(MainMenuTest, AnUnreachableDatabaseIsToldOnceAndTheMenuStillWorks) {
     person.events.clear();
     Click("ButtonBeheer");
     Click("ButtonSchap");
-    EXPECT_EQ(person.events, (std::vector<std::string>{Shown(Screen::Beheer),
-                                                       "inform: Selecteer eerst bij beheer de juiste klant"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{Shown(Screen::Beheer), "inform: Selecteer eerst bij beheer de juiste klant"}));
 }
 
 TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsName) {
     std::unique_ptr<TFormZIVOSales> mainMenu = CreateScreens();
     const Screen screens[] = {Screen::Schapcontrole, Screen::Klantlijst,      Screen::Beheer,
                               Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
-                              Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales};
+                              Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
+                              Screen::Pakbon,        Screen::Dagafsluiting};
     for (Screen screen : screens) {
         QDialog* dialog = ScreenFor(screen);
         ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);

@@ -1,6 +1,5 @@
-#include "backoffice/DailyOverview.h"
-
 #include "VisitFixture.h"
+#include "backoffice/DailyOverview.h"
 #include "context/Selection.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +8,7 @@
 
 class DailyOverviewTest : public VisitTest {
 protected:
-    void SetUp() override {
-        VisitTest::SetUp();
-        DailyOverview = TDailyOverview();
-    }
+    void SetUp() override { VisitTest::SetUp(); }
     std::vector<std::string> Listed() {
         std::vector<std::string> numbers;
         RowList& list = dm.cdsDBsBestellijst;
@@ -28,18 +24,19 @@ protected:
     static std::string Shown(const StatusText& status) {
         return status.text + (status.colour == StatusColour::Red ? " (red)" : " (green)");
     }
+    TDailyOverview overview;
 };
 
 TEST_F(DailyOverviewTest, TitleAndOpenOrdersLabel) {
     SelectedCustomerText = "325, Jansen, Dorpsstraat 12, Utrecht";
     AddOrder(1, 325, "aanvul", "2024-03-05 09:00:00", 1);
-    DailyOverview.FormShow();
-    EXPECT_EQ(DailyOverview.title, "ZIVO // Overzicht - 325, Jansen, Dorpsstraat 12, Utrecht");
-    EXPECT_EQ(Shown(DailyOverview.openOrders), "Alle bestellingen klaar gemeld. (green)");
+    overview.FormShow();
+    EXPECT_EQ(overview.title, "ZIVO // Overzicht - 325, Jansen, Dorpsstraat 12, Utrecht");
+    EXPECT_EQ(Shown(overview.openOrders), "Alle bestellingen klaar gemeld. (green)");
     AddOrder(2, 12, "aanvul");
     AddOrder(3, 40, "restock");
-    DailyOverview.FormShow();
-    EXPECT_EQ(Shown(DailyOverview.openOrders), "Er zijn nog bestellingen open van klant 40. (red)");
+    overview.FormShow();
+    EXPECT_EQ(Shown(overview.openOrders), "Er zijn nog bestellingen open van klant 40. (red)");
 }
 
 TEST_F(DailyOverviewTest, AnyXmlEntryDirectlyInBestelMeansFilesWaitForUpload) {
@@ -57,30 +54,32 @@ TEST_F(DailyOverviewTest, AnyXmlEntryDirectlyInBestelMeansFilesWaitForUpload) {
         SCOPED_TRACE(c.entry);
         std::filesystem::remove_all(folder.File("bestel"));
         std::filesystem::create_directories(std::filesystem::path(folder.File(c.entry)).parent_path());
-        if (c.directory) std::filesystem::create_directory(folder.File(c.entry));
-        else WriteFileBytes(folder.File(c.entry), "");
-        DailyOverview.FormShow();
-        EXPECT_EQ(Shown(DailyOverview.filesToUpload), c.shown);
+        if (c.directory)
+            std::filesystem::create_directory(folder.File(c.entry));
+        else
+            WriteFileBytes(folder.File(c.entry), "");
+        overview.FormShow();
+        EXPECT_EQ(Shown(overview.filesToUpload), c.shown);
     }
 }
 
 TEST_F(DailyOverviewTest, RecentOrdersAreYesterdayAndTodayOrTheLastSevenDays) {
     SetFixedClock(LocalTime{2024, 3, 10, 8, 30, 0});
-    const char* dates[] = {"2024-03-03 23:59:59", "2024-03-04 00:00:00", "2024-03-08 23:59:59",
-                           "2024-03-09 00:00:00", "2024-03-10 07:00:00"};
+    const char* dates[] = {"2024-03-03 23:59:59", "2024-03-04 00:00:00", "2024-03-08 23:59:59", "2024-03-09 00:00:00",
+                           "2024-03-10 07:00:00"};
     int number = 1;
     for (const char* date : dates) AddOrder(number++, 325, "aanvul", date, 1);
     Exec("insert into bestelling values(6,325,null,1,null,'aanvul',null)");
 
-    DailyOverview.week = true;
-    DailyOverview.FormShow();
-    EXPECT_FALSE(DailyOverview.week);
+    overview.week = true;
+    overview.FormShow();
+    EXPECT_FALSE(overview.week);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"4", "5"}));
-    DailyOverview.ShowWeek(true);
+    overview.ShowWeek(true);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"2", "3", "4", "5"}));
-    DailyOverview.ShowWeek(false);
+    overview.ShowWeek(false);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"4", "5"}));
-    DailyOverview.FormClose();
+    overview.FormClose();
     EXPECT_FALSE(dm.cdsDBsBestellijst.Active());
 }
 
@@ -91,17 +90,17 @@ TEST_F(DailyOverviewTest, RewriteOncePerDayOnlyForFinishedOrders) {
     AddLine(5, 1, 4711, 3);
     std::filesystem::create_directories(folder.File("bestel/20240304"));
     WriteFileBytes(folder.File("bestel/20240304/5.txt"), "finished yesterday");
-    DailyOverview.FormShow();
+    overview.FormShow();
 
     ASSERT_TRUE(dm.cdsDBsBestellijst.Locate("bestelnummer", "1"));
-    DailyOverview.RewriteOrderFiles();
+    overview.RewriteOrderFiles();
     ASSERT_TRUE(dm.cdsDBsBestellijst.Locate("bestelnummer", "5"));
-    DailyOverview.RewriteOrderFiles();
+    overview.RewriteOrderFiles();
     EXPECT_TRUE(Written("bestel/5.xml"));
     EXPECT_NE(Read("bestel/20240305/5.txt").find("-0003  4711    Pindakaas 350g"), std::string::npos);
     EXPECT_EQ(OrderList(), std::vector<std::string>{"1"});
     EXPECT_EQ(OrderStates(), (std::vector<std::string>{"1|0|-", "5|1|-"}));
-    DailyOverview.RewriteOrderFiles();
+    overview.RewriteOrderFiles();
 
     EXPECT_EQ(person.events,
               (std::vector<std::string>{"inform: Herschrijven kan alleen als de bestelling klaar gemeld is",
@@ -110,28 +109,29 @@ TEST_F(DailyOverviewTest, RewriteOncePerDayOnlyForFinishedOrders) {
 }
 
 TEST_F(DailyOverviewTest, RewriteOnAnEmptyListIsRefused) {
-    DailyOverview.FormShow();
-    DailyOverview.RewriteOrderFiles();
+    overview.FormShow();
+    overview.RewriteOrderFiles();
     EXPECT_EQ(person.events,
               std::vector<std::string>{"inform: Herschrijven kan alleen als de bestelling klaar gemeld is"});
 }
 
 TEST_F(DailyOverviewTest, AFailedRewriteStillRestoresTheOrderList) {
     AddOrder(5, 325, "restock", "2024-03-04 16:00:00", 1);
-    DailyOverview.FormShow();
+    overview.FormShow();
     std::filesystem::create_directories(folder.File("bestel/5.xml"));
-    EXPECT_FALSE(RunGuarded([] { DailyOverview.RewriteOrderFiles(); }));
+    EXPECT_FALSE(RunGuarded([this] { overview.RewriteOrderFiles(); }));
     EXPECT_EQ(dm.DBsBestel.Line(7), "where klantnummer= -1 and status= 0");
     EXPECT_TRUE(OrderList().empty());
 }
 
 TEST_F(DailyOverviewTest, CheckWebshopOpensTheOrderPageWithTheTokenAsAQueryValue) {
     Settings.Domein = "shop.example.nl";
-    DailyOverview.CheckWebshop();
+    overview.CheckWebshop();
     Settings.filtoken = "a&b=c d";
-    DailyOverview.CheckWebshop();
-    EXPECT_EQ(person.events,
-              (std::vector<std::string>{
-                  "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=s3cret-token&output=html",
-                  "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=a%26b%3Dc%20d&output=html"}));
+    overview.CheckWebshop();
+    EXPECT_EQ(
+        person.events,
+        (std::vector<std::string>{
+            "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=s3cret-token&output=html",
+            "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=a%26b%3Dc%20d&output=html"}));
 }

@@ -1,6 +1,5 @@
-#include "backoffice/FinishOrders.h"
-
 #include "VisitFixture.h"
+#include "backoffice/FinishOrders.h"
 #include "base/PersonPort.h"
 #include "context/Selection.h"
 
@@ -42,14 +41,14 @@ protected:
 TEST_F(FinishOrdersTest, EmptyOrdersFinishWithoutFilesAndTheRestIsWrittenThenFinished) {
     AddVisit(false);
     Exec("update bestelregels set aantal=0 where bestelnummer=2");  // every line of the restock order is 0
-    AddOrder(9, 40, "aanvul");                                        // another customer's open order
+    AddOrder(9, 40, "aanvul");                                      // another customer's open order
     person.Answers({Answer::Yes});
 
     FinishCustomerOrders();
 
     // Customer 40 is selected again and gets its missing visit orders 10 to 12.
-    EXPECT_EQ(OrderStates(), (std::vector<std::string>{"1|1|-", "2|1|up", "3|1|up", "4|1|-", "9|0|-", "10|0|-",
-                                                       "11|0|-", "12|0|-"}));
+    EXPECT_EQ(OrderStates(),
+              (std::vector<std::string>{"1|1|-", "2|1|up", "3|1|up", "4|1|-", "9|0|-", "10|0|-", "11|0|-", "12|0|-"}));
     EXPECT_EQ(QueryInt("select count(*) from bestelregels where bestelnummer=2"), 0);
     for (const char* file : {"bestel/1.xml", "bestel/4.xml", "bestel/20240305/1.txt", "bestel/20240305/4.txt"})
         EXPECT_TRUE(Written(file)) << file;
@@ -85,13 +84,22 @@ TEST_F(FinishOrdersTest, BackorderDecision) {
     };
     const Case cases[] = {
         {"no", {Answer::No}, {kFinish}, {"1|0|-", "2|0|-", "3|0|-", "4|0|-"}, false},
-        {"cancel", {Answer::Yes, Answer::Cancel}, {kFinish, kBackorder, kNotFinished},
-         {"1|0|-", "2|0|-", "3|0|-", "4|0|-"}, false},
+        {"cancel",
+         {Answer::Yes, Answer::Cancel},
+         {kFinish, kBackorder, kNotFinished},
+         {"1|0|-", "2|0|-", "3|0|-", "4|0|-"},
+         false},
         {"send", {Answer::Yes, Answer::Yes}, {kFinish, kBackorder, kDone}, {"1|1|-", "2|1|-", "3|1|-", "4|1|-"}, true},
-        {"discard", {Answer::Yes, Answer::No, Answer::Yes}, {kFinish, kBackorder, kSure, kDone},
-         {"1|1|-", "2|1|-", "3|1|up", "4|1|-"}, false},
-        {"keep after all", {Answer::Yes, Answer::No, Answer::No}, {kFinish, kBackorder, kSure, kDone},
-         {"1|1|-", "2|1|-", "3|1|-", "4|1|-"}, true},
+        {"discard",
+         {Answer::Yes, Answer::No, Answer::Yes},
+         {kFinish, kBackorder, kSure, kDone},
+         {"1|1|-", "2|1|-", "3|1|up", "4|1|-"},
+         false},
+        {"keep after all",
+         {Answer::Yes, Answer::No, Answer::No},
+         {kFinish, kBackorder, kSure, kDone},
+         {"1|1|-", "2|1|-", "3|1|-", "4|1|-"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,5 @@
 // The management screen's two synchronisation buttons against the web shop peer.
 #include "backoffice/FrmBeheer.h"
-
 #include "base/TextFile.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
@@ -24,9 +23,9 @@ TEST_F(ManagementSyncTest, SyncButtonsFetchTheListsAndTheStock) {
     form.show();
     form.findChild<QPushButton*>("ButtonSync")->click();
     form.findChild<QPushButton*>("SyncVrd")->click();
-    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Assortiment is opgehaald",
-                                                       "inform: Klantinformatie is opgehaald",
-                                                       "inform: Voorraad is bijgewerkt"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"inform: Assortiment is opgehaald", "inform: Klantinformatie is opgehaald",
+                                        "inform: Voorraad is bijgewerkt"}));
     EXPECT_EQ(QueryRows("select a.APN,k.achternaam,v.aantal from assortiment a, klantlijst k, voorraad v"),
               (std::vector<std::string>{"4711|Jansen|12"}));
 }

@@ -1,8 +1,8 @@
 #include "backoffice/FrmBeheer.h"
-
 #include "context/Selection.h"
 #include "settings/LocalDatabase.h"
 #include "store/Schema.h"
+#include "support/FormChecks.h"
 #include "support/PrivateServer.h"
 #include "support/TestDatabase.h"
 #include "visit/CustomerSelection.h"
@@ -25,8 +25,9 @@ class ManagementScreenTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        Exec("insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
-             "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
+        Exec(
+            "insert into klantlijst(klantnummer,achternaam,straatnaam,huisnummer,plaats) "
+            "values(12,'Jansen','Dorpsstraat','1','Utrecht')");
     }
     void SelectJansen() {
         SearchCustomers("Jansen");
@@ -43,34 +44,23 @@ TEST_F(ManagementScreenTest, LayoutAsBuilt) {
     EXPECT_EQ(form.size(), QSize(934, 662));
     EXPECT_EQ(form.font().pixelSize(), 25);
     EXPECT_EQ(form.findChild<QWidget*>("PanelBeheer")->geometry(), QRect(0, 0, 934, 662));
-    struct Control {
-        const char* name;
-        const char* text;
-        QRect place;
-    };
-    for (const Control& c :
-         {Control{"ButtonSelectKlant", "Selecteer klant", {40, 5, 233, 75}},
-          Control{"ButtonInzien", "Inzien", {40, 94, 233, 75}},
-          Control{"LabelInzienEnOpnieuw", "bestellingen van deze klant inzien (en leeggooien)", {296, 115, 555, 30}},
-          Control{"ButtonBestellingKlaar", "Klaar", {40, 175, 233, 75}},
-          Control{"LabelBestellingKlaar", "bestellingen van deze klant zijn af", {296, 196, 374, 30}},
-          Control{"ButtonSendBestellingen", "Upload bestellingen", {40, 256, 233, 75}},
-          Control{"ButtonSync", "Sync lijsten", {40, 338, 233, 75}},
-          Control{"LabelSync", "assortiment en klanten", {296, 359, 251, 30}},
-          Control{"SyncVrd", "Sync voorraad", {40, 418, 233, 75}},
-          Control{"LabelSyncVrd", "wat zit er in de bus", {296, 439, 213, 30}},
-          Control{"ButtonOverzicht", "Overzicht", {40, 499, 233, 75}},
-          Control{"ButtonInstellingen", "Instellingen", {40, 578, 233, 75}},
-          Control{"ButtonBeheerSluiten", "Terug", {789, 5, 121, 104}},
-          Control{"ButtonResetDBconnection", "Reset database connectie", {789, 552, 121, 101}}}) {
-        auto* control = form.findChild<QWidget*>(c.name);
-        ASSERT_NE(control, nullptr) << c.name;
-        EXPECT_EQ(control->geometry(), c.place) << c.name;
-        auto* button = qobject_cast<QPushButton*>(control);
-        QString text = button ? button->text() : qobject_cast<QLabel*>(control)->text();
-        EXPECT_EQ(text.toStdString(), c.text);
-        EXPECT_TRUE(control->isEnabled()) << c.name;
-    }
+    const std::vector<PlacedControl> controls = {
+        {"ButtonSelectKlant", "Selecteer klant", {40, 5, 233, 75}},
+        {"ButtonInzien", "Inzien", {40, 94, 233, 75}},
+        {"LabelInzienEnOpnieuw", "bestellingen van deze klant inzien (en leeggooien)", {296, 115, 555, 30}},
+        {"ButtonBestellingKlaar", "Klaar", {40, 175, 233, 75}},
+        {"LabelBestellingKlaar", "bestellingen van deze klant zijn af", {296, 196, 374, 30}},
+        {"ButtonSendBestellingen", "Upload bestellingen", {40, 256, 233, 75}},
+        {"ButtonSync", "Sync lijsten", {40, 338, 233, 75}},
+        {"LabelSync", "assortiment en klanten", {296, 359, 251, 30}},
+        {"SyncVrd", "Sync voorraad", {40, 418, 233, 75}},
+        {"LabelSyncVrd", "wat zit er in de bus", {296, 439, 213, 30}},
+        {"ButtonOverzicht", "Overzicht", {40, 499, 233, 75}},
+        {"ButtonInstellingen", "Instellingen", {40, 578, 233, 75}},
+        {"ButtonBeheerSluiten", "Terug", {789, 5, 121, 104}},
+        {"ButtonResetDBconnection", "Reset database connectie", {789, 552, 121, 101}}};
+    ExpectPlaced(form, controls);
+    for (const PlacedControl& c : controls) EXPECT_TRUE(form.findChild<QWidget*>(c.name)->isEnabled()) << c.name;
 }
 
 TEST_F(ManagementScreenTest, TitleSaysWhichCustomerIsSelectedEachTimeItOpens) {
@@ -136,9 +126,9 @@ TEST_F(ManagementScreenTest, SelectCustomerShowsTheListAndThenReturnsToTheMainMe
 TEST_F(ManagementScreenTest, ButtonsOpenTheirScreensAndTerugCloses) {
     form.show();
     for (const char* name : {"ButtonInzien", "ButtonOverzicht", "ButtonInstellingen"}) Click(name);
-    EXPECT_EQ(person.events, (std::vector<std::string>{Shown(Screen::Besteloverzicht),
-                                                       Shown(Screen::OverzichtZIVOSales),
-                                                       Shown(Screen::Instellingen)}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{Shown(Screen::Besteloverzicht), Shown(Screen::OverzichtZIVOSales),
+                                        Shown(Screen::Instellingen)}));
     EXPECT_TRUE(form.isVisible());
     Click("ButtonBeheerSluiten");
     EXPECT_FALSE(form.isVisible());
@@ -197,4 +187,34 @@ TEST(ManagementReconnectTest, ResetAfterAServerRestartGivesAWorkingConnection) {
     EXPECT_FALSE(dm.DBsales.Connected());
     DMsales = nullptr;
     ResetProcessState();
+}
+
+TEST_F(ManagementScreenTest, PakbonBesideKlaarOpensTheNoteOfTheVisitFinishedLastAndPakbonNaKlaarAfterTheLastBox) {
+    ExpectPlaced(form, {{"ButtonPakbon", "Pakbon", {789, 175, 121, 75}}});
+    form.show();
+    ExpectInFreeSpace(form, "ButtonPakbon");
+    Click("ButtonPakbon");
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: Er is nog geen klant klaar gemeld."});
+
+    SelectJansen();
+    Settings.deliveryNoteAfterFinish = true;
+    person.events.clear();
+    person.Answers({Answer::Yes});
+    Click("ButtonBestellingKlaar");
+    EXPECT_EQ(person.events, (std::vector<std::string>{"ask: Bestellingen klaar melden voor deze klant?",
+                                                       "inform: Klaar. Sluit af of selecteer een nieuwe klant.",
+                                                       Shown(Screen::Pakbon)}));
+    person.events.clear();
+    Click("ButtonPakbon");
+    EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Pakbon)});
+}
+
+// The added button takes space the layout table leaves free, beside "Overzicht".
+TEST_F(ManagementScreenTest, DagafsluitingCoversNoControlAndOpensTheCount) {
+    ExpectPlaced(form, {{"ButtonDagafsluiting", "Dagafsluiting", {296, 499, 233, 75}}});
+    form.show();
+    ExpectInFreeSpace(form, "ButtonDagafsluiting");
+    Click("ButtonDagafsluiting");
+    EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Dagafsluiting)});
+    EXPECT_TRUE(form.isVisible());
 }

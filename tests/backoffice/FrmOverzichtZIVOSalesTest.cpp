@@ -1,7 +1,7 @@
-#include "backoffice/FrmOverzichtZIVOSales.h"
-
 #include "VisitFixture.h"
 #include "backoffice/DailyOverview.h"
+#include "backoffice/DeliveryNoteScreen.h"
+#include "backoffice/FrmOverzichtZIVOSales.h"
 #include "context/Selection.h"
 #include "support/FormChecks.h"
 
@@ -25,7 +25,6 @@ protected:
         AddOrder(5, 325, "restock", "2024-03-04 16:00:00", 1);
         AddOrder(6, 325, "aanvul", "2024-02-28 16:00:00", 1);
         AddLine(5, 1, 4711, 3);
-        DailyOverview = TDailyOverview();
         form = std::make_unique<TFormOverzichtZIVOSales>();
     }
     void TearDown() override {
@@ -41,12 +40,15 @@ protected:
     std::string Shown(const char* label) {
         QLabel* widget = Find<QLabel>(label);
         const QColor colour = widget->palette().color(QPalette::WindowText);
-        return widget->text().toStdString() + (colour == QColor(255, 0, 0) ? " (red)" : colour == QColor(0, 128, 0) ? " (green)" : " (?)");
+        return widget->text().toStdString() + (colour == QColor(255, 0, 0)   ? " (red)"
+                                               : colour == QColor(0, 128, 0) ? " (green)"
+                                                                             : " (?)");
     }
     std::vector<std::string> Column(int column) {
         QAbstractItemModel* model = Find<QTableView>("DBGridBestellijst")->model();
         std::vector<std::string> cells;
-        for (int r = 0; r < model->rowCount(); ++r) cells.push_back(model->index(r, column).data().toString().toStdString());
+        for (int r = 0; r < model->rowCount(); ++r)
+            cells.push_back(model->index(r, column).data().toString().toStdString());
         return cells;
     }
     void Click(const char* button) { QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton); }
@@ -65,15 +67,16 @@ TEST_F(FrmOverzichtZIVOSalesTest, LayoutAsDesigned) {
                             {"ButtonCheckWebshop", "Check webshop", {848, 88, 113, 88}},
                             {"DBGridBestellijst", "", {0, 192, 984, 470}},
                         });
-    for (const auto& [name, place] : {std::pair{"LabelOpenBestellingen", QPoint(13, 18)},
-                                      std::pair{"LabelFilesTeUploaden", QPoint(13, 54)},
-                                      std::pair{"LabelOverzichtLabelBestellingenvandaag", QPoint(13, 146)}})
+    for (const auto& [name, place] :
+         {std::pair{"LabelOpenBestellingen", QPoint(13, 18)}, std::pair{"LabelFilesTeUploaden", QPoint(13, 54)},
+          std::pair{"LabelOverzichtLabelBestellingenvandaag", QPoint(13, 146)}})
         EXPECT_EQ(Find<QLabel>(name)->pos(), place) << name;
     EXPECT_EQ(Find<QLabel>("LabelOverzichtLabelBestellingenvandaag")->text(), "Bestellingen van vandaag");
 
     QTableView* grid = Find<QTableView>("DBGridBestellijst");
-    const std::vector<std::pair<QString, int>> columns{{"Nr", 60},     {"Klant", 75},  {"Naam", 200},   {"Plaats", 125},
-                                                       {"Bezoek", 140}, {"Status", 75}, {"Upload", 140}, {"Orderref", 125}};
+    const std::vector<std::pair<QString, int>> columns{{"Nr", 60},      {"Klant", 75},    {"Naam", 200},
+                                                       {"Plaats", 125}, {"Bezoek", 140},  {"Status", 75},
+                                                       {"Upload", 140}, {"Orderref", 125}};
     ASSERT_EQ(grid->model()->columnCount(), static_cast<int>(columns.size()));
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal), columns[c].first);
@@ -114,9 +117,26 @@ TEST_F(FrmOverzichtZIVOSalesTest, HerschrijfAndCheckWebshop) {
     EXPECT_TRUE(Written("bestel/5.xml"));
     Click("ButtonHerschrijfBestand");
     Click("ButtonCheckWebshop");
+    EXPECT_EQ(
+        person.events,
+        (std::vector<std::string>{
+            "inform: Er staat al een bestand " + folder.File("bestel/20240305/5.txt") +
+                ". Overschrijven mag niet, dus wegschrijven lukt niet.",
+            "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=s3cret-token&output=html"}));
+}
+
+TEST_F(FrmOverzichtZIVOSalesTest, PakbonOpensTheNoteOfTheSelectedOrdersCustomerAndDay) {
+    ExpectPlaced(*form, {{"ButtonPakbon", "Pakbon", {696, 78, 113, 50}}});
+    WriteFileBytes(folder.File("bestel/5.xml"), "");  // both status texts at their longest
+    form->show();
+    ExpectInFreeSpace(*form, "ButtonPakbon");
+    Click("ButtonPakbon");  // order 1 is open
+    Find<QTableView>("DBGridBestellijst")->selectRow(1);
+    Click("ButtonPakbon");
     EXPECT_EQ(person.events,
-              (std::vector<std::string>{
-                  "inform: Er staat al een bestand " + folder.File("bestel/20240305/5.txt") +
-                      ". Overschrijven mag niet, dus wegschrijven lukt niet.",
-                  "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=s3cret-token&output=html"}));
+              (std::vector<std::string>{"inform: Een pakbon kan alleen als de bestelling klaar gemeld is",
+                                        "show: " + std::to_string(static_cast<int>(Screen::Pakbon))}));
+    EXPECT_EQ(DeliveryNoteScreen.note.visit.customer, 325);
+    EXPECT_EQ(FormatYmd(DeliveryNoteScreen.note.visit.day), "20240304");
+    EXPECT_EQ(DeliveryNoteScreen.note.orders, std::vector<int>{5});
 }

@@ -24,9 +24,15 @@ std::string Customer(const std::string& line) {
     for (const SqlValue& value : *values) {
         if (!text.empty()) text += "|";
         switch (value.kind) {
-            case SqlValue::Kind::Null: text += "NULL"; break;
-            case SqlValue::Kind::Integer: text += std::to_string(value.integer); break;
-            case SqlValue::Kind::Text: text += "<" + value.text + ">"; break;
+            case SqlValue::Kind::Null:
+                text += "NULL";
+                break;
+            case SqlValue::Kind::Integer:
+                text += std::to_string(value.integer);
+                break;
+            case SqlValue::Kind::Text:
+                text += "<" + value.text + ">";
+                break;
         }
     }
     return text;
@@ -47,9 +53,12 @@ TEST(ArticleLineTest, FieldsAreCutAsTheyStand) {
     const std::vector<Case> cases = {
         {"4711;Coca;VP-1;Dranken;Fris;Cola 33cl;7;8;9;10;11;EOL;\"Tray 24\";14;15;8712345678901",
          "4711|VP-1|Cola 33cl|Coca|Dranken|Fris|8712345678901|ob"},
-        {"4711;Coca;VP-1;Dranken;Fris;Cola 33cl;7;8;9;10;11;eol;\"Tray\";14;15;871", "4711|VP-1|Cola 33cl|Coca|Dranken|Fris|871|00"},
-        {"4711;Coca;VP-1;Dranken;Fris;Cola 33cl;7;8;9;10;11; EOL;\"Tray\";14;15;871", "4711|VP-1|Cola 33cl|Coca|Dranken|Fris|871|00"},
-        {"4711;Coca;VP-1;Dranken;Fris;Cola 33cl;7;8;9;10;11;;\"Tray\";14;15;871", "4711|VP-1|Cola 33cl|Coca|Dranken|Fris|871|00"},
+        {"4711;Coca;VP-1;Dranken;Fris;Cola 33cl;7;8;9;10;11;eol;\"Tray\";14;15;871",
+         "4711|VP-1|Cola 33cl|Coca|Dranken|Fris|871|00"},
+        {"4711;Coca;VP-1;Dranken;Fris;Cola 33cl;7;8;9;10;11; EOL;\"Tray\";14;15;871",
+         "4711|VP-1|Cola 33cl|Coca|Dranken|Fris|871|00"},
+        {"4711;Coca;VP-1;Dranken;Fris;Cola 33cl;7;8;9;10;11;;\"Tray\";14;15;871",
+         "4711|VP-1|Cola 33cl|Coca|Dranken|Fris|871|00"},
         // A semicolon inside the quoted packing text; field 16 still is the EAN, what follows is not used.
         {"12;Spa;S1;Water;Plat;Spa blauw;7;8;9;10;11;EOL;\"Fris; 6 x 1,5 l\";14;15;8710000000012;extra;more",
          "12|S1|Spa blauw|Spa|Water|Plat|8710000000012|ob"},
@@ -81,9 +90,9 @@ TEST(CustomerLineTest, ValuesAfterDoubledQuotesBecameSingle) {
         {" 14 , 'Bakker, en zoon' ,null,-2,1.50" + rest,
          "14|<Bakker, en zoon>|NULL|-2|<1.50>|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"},
         {"15,'Caf\xE9',NULL,NULL,NULL" + rest.substr(0, rest.size() - 5), "-"},  // 14 values
-        {"15,'a',NULL,NULL,NULL" + rest + ",NULL", "-"},                   // 16 values
-        {"15,'Jansen,NULL,NULL,NULL" + rest, "-"},                         // quote never closed
-        {"15,Jansen,NULL,NULL,NULL" + rest, "-"},                          // bare word
+        {"15,'a',NULL,NULL,NULL" + rest + ",NULL", "-"},                         // 16 values
+        {"15,'Jansen,NULL,NULL,NULL" + rest, "-"},                               // quote never closed
+        {"15,Jansen,NULL,NULL,NULL" + rest, "-"},                                // bare word
         {"15,'a'b,NULL,NULL,NULL" + rest, "-"},
         {"15,,NULL,NULL,NULL" + rest, "-"},
         {"", "-"},
@@ -93,9 +102,9 @@ TEST(CustomerLineTest, ValuesAfterDoubledQuotesBecameSingle) {
 
 TEST(StockLineTest, TwoWholeNumbers) {
     const std::vector<Case> cases = {
-        {"4711;12", "4711|12"}, {"4711;-3", "4711|-3"}, {"4711;+3", "4711|3"}, {"4711", "-"},
-        {"4711;12;5", "-"},     {"4711; 12", "-"},      {"a;1", "-"},        {";1", "-"},
-        {"4711;", "-"},         {"", "-"},              {"1;99999999999", "-"}, {"1;1\xB2", "-"},
+        {"4711;12", "4711|12"}, {"4711;-3", "4711|-3"}, {"4711;+3", "4711|3"}, {"4711", "-"},  {"4711;12;5", "-"},
+        {"4711; 12", "-"},      {"a;1", "-"},           {";1", "-"},           {"4711;", "-"}, {"", "-"},
+        {"1;99999999999", "-"}, {"1;1\xB2", "-"},
     };
     for (const Case& c : cases) EXPECT_EQ(Stock(c.input), c.expected) << c.input;
 }
@@ -109,7 +118,8 @@ TEST(InfoDocumentTest, DataOfTheLastDocument) {
         std::string text;
     };
     const std::vector<DocumentCase> cases = {
-        {head + "<document type=\"8\">\r\n<data><![CDATA[202401311000\r\n4711;12\r\n42;3]]></data>\r\n</document>\r\n</info>\r\n",
+        {head + "<document "
+                "type=\"8\">\r\n<data><![CDATA[202401311000\r\n4711;12\r\n42;3]]></data>\r\n</document>\r\n</info>\r\n",
          Outcome::Complete, "202401311000\r\n4711;12\r\n42;3\r\n"},
         {head + "<document type=\"7\">\r\n<data><![CDATA[first\r\n]]></data>\r\n</document>\r\n"
                 "<document type=\"7\">\r\n<data><![CDATA[second\r\nmore]]></data>\r\n</document>\r\n</info>\r\n",
@@ -120,7 +130,8 @@ TEST(InfoDocumentTest, DataOfTheLastDocument) {
         {"", Outcome::NoDocument, ""},
         // Data that never end; the text gathered so far is of no use.
         {head + "<document type=\"7\">\r\n<data><![CDATA[first\r\nsecond\r\n", Outcome::Unterminated, ""},
-        {head + "<document type=\"7\">\r\n<data><![CDATA[a\r\n]]></data>\r\n<document type=\"7\">\r\n<data><![CDATA[b\r\n",
+        {head +
+             "<document type=\"7\">\r\n<data><![CDATA[a\r\n]]></data>\r\n<document type=\"7\">\r\n<data><![CDATA[b\r\n",
          Outcome::Unterminated, ""},
         // The section must open and close on different lines.
         {head + "<document type=\"7\">\r\n<data><![CDATA[x]]></data>\r\n</document>\r\n</info>\r\n",

@@ -1,7 +1,6 @@
 // Importing the downloaded article, customer and stock files into the real test server.
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
-
 #include "base/TextFile.h"
 #include "support/TestDatabase.h"
 
@@ -11,13 +10,14 @@ namespace {
 const std::string kHeader = "APN;merk;vendorpartnr;cat;subcat;omschrijving;7;8;9;10;11;status;verpakking;14;15;EAN\r\n";
 
 std::string ArticleLine(int apn, const std::string& status, const std::string& ean, const std::string& name = "Cola") {
-    return std::to_string(apn) + ";Merk;VP" + std::to_string(apn) + ";Dranken;Fris;" + name +
-           ";7;8;9;10;11;" + status + ";\"Tray; 24\";14;15;" + ean + "\r\n";
+    return std::to_string(apn) + ";Merk;VP" + std::to_string(apn) + ";Dranken;Fris;" + name + ";7;8;9;10;11;" + status +
+           ";\"Tray; 24\";14;15;" + ean + "\r\n";
 }
 
 std::string CustomerLine(const std::string& number, const std::string& name) {
-    return number + "," + name + ",\"\"van\"\",NULL,\"\"Dorpsstraat\"\",\"\"12\"\",NULL,\"\"Utrecht\"\",\"\"1234AB\"\","
-                                 "\"\"NL\"\",NULL,NULL,NULL,NULL,NULL\r\n";
+    return number + "," + name +
+           ",\"\"van\"\",NULL,\"\"Dorpsstraat\"\",\"\"12\"\",NULL,\"\"Utrecht\"\",\"\"1234AB\"\","
+           "\"\"NL\"\",NULL,NULL,NULL,NULL,NULL\r\n";
 }
 }  // namespace
 
@@ -25,7 +25,8 @@ class ListImportTest : public StoreTest {
 protected:
     void WriteExeFile(const std::string& path, const std::string& bytes) { WriteFileBytes(path, bytes); }
     std::vector<std::string> Articles() {
-        return QueryRows("select APN,vendorpartnr,omschrijving,merk,cat,subcat,ifnull(ean,'-'),tag from assortiment order by APN");
+        return QueryRows(
+            "select APN,vendorpartnr,omschrijving,merk,cat,subcat,ifnull(ean,'-'),tag from assortiment order by APN");
     }
 };
 
@@ -71,22 +72,24 @@ TEST_F(ListImportTest, ManyArticlesGoInBatchesWithTheBadOnesPassedOver) {
     std::string file = kHeader;
     for (int apn = 1; apn <= 2500; ++apn) {
         file += ArticleLine(apn, apn % 100 == 0 ? "EOL" : "", std::to_string(870000 + apn));
-        if (apn % 700 == 0) file += ArticleLine(apn, "", "duplicate") + ArticleLine(apn + 1, "", "x", std::string(300, 'x'));
+        if (apn % 700 == 0)
+            file += ArticleLine(apn, "", "duplicate") + ArticleLine(apn + 1, "", "x", std::string(300, 'x'));
     }
     WriteExeFile(AssortmentFilePath(), file + '\0');
     ImportAssortment();
     EXPECT_EQ(QueryInt("select count(*) from assortiment"), 2500);
     EXPECT_EQ(QueryInt("select count(*) from assortiment where tag='ob'"), 25);
-    EXPECT_EQ(QueryInt("select count(*) from assortiment where ean=concat('',870000+APN) and omschrijving='Cola'"), 2500);
+    EXPECT_EQ(QueryInt("select count(*) from assortiment where ean=concat('',870000+APN) and omschrijving='Cola'"),
+              2500);
 }
 
 TEST_F(ListImportTest, CustomersReadWithTheDoubledQuoteRule) {
     Exec("insert into klantlijst (klantnummer,achternaam) values(99,'Oud')");
-    WriteExeFile(CustomerListFilePath(),
-                 CustomerLine("12", "\"\"Jansen\"\"") + CustomerLine("12", "\"\"Tweede\"\"") +
-                     CustomerLine("13", "\"\"O''Brien\"\"") + CustomerLine("14", "NULL") +
-                     CustomerLine("15", "\"\"" + std::string(101, 'x') + "\"\"") + CustomerLine("x", "\"\"Geen\"\"") +
-                     "16,\"\"Te kort\"\"\r\n" + CustomerLine("1000", "'Caf\xE9 de Hoek'") + "\r\n");
+    WriteExeFile(CustomerListFilePath(), CustomerLine("12", "\"\"Jansen\"\"") + CustomerLine("12", "\"\"Tweede\"\"") +
+                                             CustomerLine("13", "\"\"O''Brien\"\"") + CustomerLine("14", "NULL") +
+                                             CustomerLine("15", "\"\"" + std::string(101, 'x') + "\"\"") +
+                                             CustomerLine("x", "\"\"Geen\"\"") + "16,\"\"Te kort\"\"\r\n" +
+                                             CustomerLine("1000", "'Caf\xE9 de Hoek'") + "\r\n");
     ImportCustomerList();
     EXPECT_EQ(QueryRows("select klantnummer,achternaam,voorvoegsel,ifnull(voornaam,'-'),straatnaam,huisnummer,"
                         "plaats,postcode,land from klantlijst order by klantnummer"),

@@ -2,13 +2,12 @@
 // real test server behind them.
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
-
-#include "context/Settings.h"
 #include "base/Clock.h"
+#include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
+#include "context/Settings.h"
 #include "net/WebClient.h"
-#include "base/TextFile.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
 
@@ -24,15 +23,15 @@ std::string ArticleLine(int apn, const std::string& status, const std::string& p
            ";7;8;9;10;11;" + status + ";\"" + packing + "\";14;15;" + ean + "\r\n";
 }
 
-const std::string kArticles = kHeader + ArticleLine(4711, "EOL", "Tray", "8710000004711") +
-                              ArticleLine(4712, "eol", "Tray", "8710000004712") +
-                              ArticleLine(4713, " EOL", "Tray", "8710000004713") +
-                              ArticleLine(4714, "", "Fris; 6 x 1,5 l", "8710000004714") +
-                              ArticleLine(4711, "", "Tray", "duplicate");
+const std::string kArticles =
+    kHeader + ArticleLine(4711, "EOL", "Tray", "8710000004711") + ArticleLine(4712, "eol", "Tray", "8710000004712") +
+    ArticleLine(4713, " EOL", "Tray", "8710000004713") + ArticleLine(4714, "", "Fris; 6 x 1,5 l", "8710000004714") +
+    ArticleLine(4711, "", "Tray", "duplicate");
 
 std::string CustomerLine(int number, const std::string& name) {
     return std::to_string(number) + ",\"\"" + name +
-           "\"\",\"\"van\"\",\"\"Piet\"\",\"\"Dorpsstraat\"\",\"\"12\"\",NULL,\"\"Utrecht\"\",\"\"1234AB\"\",\"\"NL\"\","
+           "\"\",\"\"van\"\",\"\"Piet\"\",\"\"Dorpsstraat\"\",\"\"12\"\",NULL,\"\"Utrecht\"\",\"\"1234AB\"\","
+           "\"\"NL\"\","
            "\"\"030-1234567\"\",NULL,NULL,\"\"info@example.nl\"\",\"\"Piet\"\"\r\n";
 }
 }  // namespace
@@ -67,7 +66,8 @@ protected:
     }
     // Nothing the person saw or any log holds carries the token.
     void ExpectTokenNowhere() {
-        for (const std::string& event : person.events) EXPECT_EQ(event.find(WebshopPeer::kToken), std::string::npos) << event;
+        for (const std::string& event : person.events)
+            EXPECT_EQ(event.find(WebshopPeer::kToken), std::string::npos) << event;
         for (const std::string& file : {folder.File("log.txt"), DayLogPath()}) {
             const std::string text = FileExists(file) ? ReadFileBytes(file) : std::string();
             EXPECT_EQ(text.find(WebshopPeer::kToken), std::string::npos) << file;
@@ -84,8 +84,8 @@ TEST_F(ListSyncTest, BothListsAreDownloadedAndImported) {
               (std::vector<std::string>{"4711|ob|8710000004711", "4712|00|8710000004712", "4713|00|8710000004713",
                                         "4714|00|8710000004714"}));
     EXPECT_EQ(Customers(), (std::vector<std::string>{"12|Jansen|van|Utrecht", "40|Bakker|van|Utrecht"}));
-    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Assortiment is opgehaald",
-                                                       "inform: Klantinformatie is opgehaald"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"inform: Assortiment is opgehaald", "inform: Klantinformatie is opgehaald"}));
     EXPECT_EQ(DayLogMessages(), (std::vector<std::string>{"Assortiment opgehaald", "Klanten opgehaald"}));
     EXPECT_EQ(ReadFileBytes(AssortmentFilePath()), kArticles + '\0');
     EXPECT_EQ(ReadFileBytes(CustomerListFilePath()), CustomerLine(12, "Jansen") + CustomerLine(40, "Bakker"));
@@ -121,12 +121,13 @@ TEST_F(ListSyncTest, AFailedDownloadIsToldAndTheEarlierFileImportedAgain) {
     peer->sim.SetDownloadStatus(503);
     SyncLists();
     EXPECT_EQ(person.events,
-              (std::vector<std::string>{
-                  "inform: Fout bij ophalen prijslijst van " + Masked("csvget.php", "") + ": 503: HTTP/1.1 503 Service Unavailable",
-                  "inform: Assortiment is opgehaald",
-                  "inform: Fout bij ophalen XML van " + Masked("retrieveinfo.php", "&type=7&truncate=false") +
-                      ": 503: HTTP/1.1 503 Service Unavailable",
-                  "inform: Klantinformatie is opgehaald"}));
+              (std::vector<std::string>{"inform: Fout bij ophalen prijslijst van " + Masked("csvget.php", "") +
+                                            ": 503: HTTP/1.1 503 Service Unavailable",
+                                        "inform: Assortiment is opgehaald",
+                                        "inform: Fout bij ophalen XML van " +
+                                            Masked("retrieveinfo.php", "&type=7&truncate=false") +
+                                            ": 503: HTTP/1.1 503 Service Unavailable",
+                                        "inform: Klantinformatie is opgehaald"}));
     EXPECT_EQ(ReadFileBytes(folder.File("log.txt")),
               JoinLines({person.events[0].substr(8), person.events[2].substr(8)}));
     EXPECT_EQ(QueryRows("select APN from assortiment"), (std::vector<std::string>{"1"}));
@@ -140,10 +141,9 @@ TEST_F(ListSyncTest, NoAnswerAndNoEarlierFileStopsTheSynchronisation) {
     peer.reset();
     Settings.Domein = domain;
     SyncLists();
-    EXPECT_EQ(person.events, (std::vector<std::string>{
-                                 "inform: Fout bij ophalen prijslijst van https://" + domain +
-                                     "/site/api/csvget.php?username=bus07&token=***: -1: ",
-                                 "inform: " + AssortmentFilePath() + " is niet gevonden."}));
+    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Fout bij ophalen prijslijst van https://" + domain +
+                                                           "/site/api/csvget.php?username=bus07&token=***: -1: ",
+                                                       "inform: " + AssortmentFilePath() + " is niet gevonden."}));
     EXPECT_EQ(QueryInt("select count(*) from assortiment"), 1);
     EXPECT_TRUE(DayLogMessages().empty());
     ExpectTokenNowhere();
@@ -162,7 +162,8 @@ TEST_F(ListSyncTest, AnUntrustedCertificateIsAFailedDownload) {
 
 TEST_F(ListSyncTest, TheCustomerListComesFromTheLastDocument) {
     // Data lines that close the first document and open a second one.
-    WriteData("klanten.txt", CustomerLine(1, "Eerste") + "]]></data>\r\n</document>\r\n<document type=\"7\">\r\n<data><![CDATA[" +
+    WriteData("klanten.txt", CustomerLine(1, "Eerste") +
+                                 "]]></data>\r\n</document>\r\n<document type=\"7\">\r\n<data><![CDATA[" +
                                  CustomerLine(2, "Tweede") + CustomerLine(3, "Derde"));
     DownloadDocument(7);
     ImportCustomerList();
@@ -176,10 +177,11 @@ TEST_F(ListSyncTest, BadLinesArePassedOverSilently) {
                                  CustomerLine(15, std::string(120, 'x')) + CustomerLine(16, "Laatste"));
     SyncLists();
     EXPECT_EQ(QueryRows("select APN,merk,vendorpartnr,cat,subcat,tag from assortiment order by APN"),
-              (std::vector<std::string>{"1|Merk|VP1|Dranken|Fris|00", "2|Merk|VP2|Dranken|Fris|ob", "3|Merk|VP3|Dranken|Fr|00"}));
+              (std::vector<std::string>{"1|Merk|VP1|Dranken|Fris|00", "2|Merk|VP2|Dranken|Fris|ob",
+                                        "3|Merk|VP3|Dranken|Fr|00"}));
     EXPECT_EQ(Customers(), (std::vector<std::string>{"13|Caf\xE9|van|Utrecht", "16|Laatste|van|Utrecht"}));
-    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Assortiment is opgehaald",
-                                                       "inform: Klantinformatie is opgehaald"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"inform: Assortiment is opgehaald", "inform: Klantinformatie is opgehaald"}));
 }
 
 TEST_F(ListSyncTest, AnIncompleteDocumentLeavesTheEarlierListAndIsTold) {
@@ -188,7 +190,8 @@ TEST_F(ListSyncTest, AnIncompleteDocumentLeavesTheEarlierListAndIsTold) {
         std::string body;
         std::vector<std::string> events;
     };
-    const std::string incomplete = "inform: Onvolledig XML-document van " + Masked("retrieveinfo.php", "&type=7&truncate=false");
+    const std::string incomplete =
+        "inform: Onvolledig XML-document van " + Masked("retrieveinfo.php", "&type=7&truncate=false");
     const std::vector<Case> cases = {
         // The data never end.
         {"<info>\r\n<document type=\"7\">\r\n<data><![CDATA[" + CustomerLine(1, "Half"), {incomplete}},
@@ -218,7 +221,8 @@ TEST_F(ListSyncTest, AnArticleListCutShortKeepsItsWholeLines) {
 
 TEST_F(ListSyncTest, AFiftyMegabyteAnswerIsReadWhole) {
     // One line of 50 MB in the customer data, between two good customers.
-    WriteData("klanten.txt", CustomerLine(1, "Voor") + std::string(50 * 1024 * 1024, 'x') + "\r\n" + CustomerLine(2, "Na"));
+    WriteData("klanten.txt",
+              CustomerLine(1, "Voor") + std::string(50 * 1024 * 1024, 'x') + "\r\n" + CustomerLine(2, "Na"));
     DownloadDocument(7);
     ImportCustomerList();
     EXPECT_EQ(Customers(), (std::vector<std::string>{"1|Voor|van|Utrecht", "2|Na|van|Utrecht"}));
@@ -240,7 +244,10 @@ TEST_F(ListSyncTest, AFloodOrATrickleEndsAtItsLimitWithADayLogLine) {
         {{twoGigabytes, 64 * 1024, 0ms, true}, 60s, 1 << 20, stopped + "het antwoord is groter dan 1048576 bytes"},
         {{twoGigabytes, 64 * 1024, 0ms, false}, 60s, 1 << 20, stopped + "het antwoord is groter dan 1048576 bytes"},
         // Ten bytes a second never trip the read time-out (less than a byte a second for 50 s).
-        {{twoGigabytes, 1, 100ms, false}, 2s, WebClient::kAnswerSizeLimit, stopped + "het duurde langer dan 2 seconden"},
+        {{twoGigabytes, 1, 100ms, false},
+         2s,
+         WebClient::kAnswerSizeLimit,
+         stopped + "het duurde langer dan 2 seconden"},
     };
     for (const Case& c : cases) {
         person.events.clear();
@@ -259,12 +266,13 @@ class VanStockSyncTest : public ListSyncTest {};
 
 TEST_F(VanStockSyncTest, StockReplacedAndOrdersUploadedBeforeTheStampRemoved) {
     SetFixedClock(LocalTime{2024, 1, 31, 14, 5, 0});
-    Exec("insert into bestelling values"
-         "(1,12,'2024-01-29 10:00',1,null,'aanvul','2024-01-30 08:00:00'),"
-         "(2,12,'2024-01-29 10:00',1,null,'destroy','2024-01-31 09:30:00'),"
-         "(3,12,'2024-01-29 10:00',1,null,'restock','2024-01-31 10:30:00'),"
-         "(4,12,'2024-01-29 10:00',1,null,'backorder',null),"
-         "(5,12,'2024-01-29 10:00',0,null,'aanvul',null)");
+    Exec(
+        "insert into bestelling values"
+        "(1,12,'2024-01-29 10:00',1,null,'aanvul','2024-01-30 08:00:00'),"
+        "(2,12,'2024-01-29 10:00',1,null,'destroy','2024-01-31 09:30:00'),"
+        "(3,12,'2024-01-29 10:00',1,null,'restock','2024-01-31 10:30:00'),"
+        "(4,12,'2024-01-29 10:00',1,null,'backorder',null),"
+        "(5,12,'2024-01-29 10:00',0,null,'aanvul',null)");
     Exec("insert into bestelregels values(1,1,4711,2),(2,1,4711,1),(3,1,4711,1),(4,1,4711,1),(5,1,4711,1)");
     Exec("insert into voorraad values(1,1)");
     SelectedCustomer = 12;

@@ -1,12 +1,11 @@
-#include "backoffice/OrderFiles.h"
-
 #include "VisitFixture.h"
+#include "backoffice/OrderFiles.h"
 #include "support/GoldenFiles.h"
 #include "visit/CustomerSelection.h"
 
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -30,9 +29,17 @@ TEST_F(OrderFilesTest, WritesTheXmlOrderFileAndTheTextRecord) {
     const Case cases[] = {
         {"order-files/restock", 17, "325", "restock", "2024-03-05 09:00:00", {{1, 4711, 3, {"L2405"}}}},
         // APN 42 without batch code, a line of quantity 0 passed over, two batch codes of which one is written.
-        {"order-files/destroy-edges", 21, "325", "destroy", "2024-03-04 17:30:00",
+        {"order-files/destroy-edges",
+         21,
+         "325",
+         "destroy",
+         "2024-03-04 17:30:00",
          {{1, 42, 2, {}}, {2, 99, 0, {}}, {3, 4711, 1, {"Z9", "L2405"}}}},
-        {"order-files/delivery-unknown-customer", 30, "999", "aanvul", "2024-03-05 08:00:00",
+        {"order-files/delivery-unknown-customer",
+         30,
+         "999",
+         "aanvul",
+         "2024-03-05 08:00:00",
          {{1, 123456, 12345, {"Z9", "A1"}}}},
     };
     for (const Case& c : cases) {
@@ -55,7 +62,8 @@ TEST_F(OrderFilesTest, OnlyTheOwnerMayReadTheXmlFileAndTheTokenStaysOutOfTheDayL
     ASSERT_EQ(::stat(folder.File("bestel/17.xml").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(DayLogLines(),
-              (std::vector<std::string>{"20240305 10:00 Klaarmelden klant 325 bestelling 17 Retour 05-03-2024 (medewerker 7)"}));
+              (std::vector<std::string>{
+                  "20240305 10:00 Klaarmelden klant 325 bestelling 17 Retour 05-03-2024 (medewerker 7)"}));
     EXPECT_TRUE(person.events.empty());
 }
 
@@ -65,9 +73,9 @@ TEST_F(OrderFilesTest, KindDecidesTextBranchAndSign) {
         OrderKind expected;
     };
     const Row rows[] = {
-        {"destroy", {"Vergoed", "12", true}},   {"restock", {"Retour", "12", true}},
-        {"aanvul", {"Levering", "12", false}},  {"backorder", {"Backorder", "0", false}},
-        {"Restock", {"", "", false}},           {"", {"", "", false}},
+        {"destroy", {"Vergoed", "12", true}},  {"restock", {"Retour", "12", true}},
+        {"aanvul", {"Levering", "12", false}}, {"backorder", {"Backorder", "0", false}},
+        {"Restock", {"", "", false}},          {"", {"", "", false}},
     };
     for (const Row& row : rows) {
         const OrderKind kind = OrderKindFor(row.kind);

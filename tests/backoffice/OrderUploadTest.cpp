@@ -1,21 +1,23 @@
-#include "backoffice/OrderUpload.h"
-
 #include "backoffice/OrderFiles.h"
-#include "net/WebClient.h"
+#include "backoffice/OrderUpload.h"
 #include "base/Clock.h"
+#include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
-#include "base/TextFile.h"
+#include "net/WebClient.h"
 #include "support/OrderFileText.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
 #include "visit/CustomerSelection.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using webshopsim::AnswerFault;
 using webshopsim::Endpoint;
@@ -81,8 +83,20 @@ protected:
         return lines;
     }
 
+    // Waits until the peer holds this many orders (a stalled one arrives late).
+    void AwaitOrdersAtPeer(size_t count) {
+        for (int i = 0; i < 3000 && peer.sim.Orders().size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(peer.sim.Orders().size(), count);
+    }
+    std::string Marker(int number) { return Waiting(std::to_string(number) + ".onderweg"); }
+
     const std::vector<Line> kLines{{4711, 3}, {42, 2}};
     const std::string kStamp = "20240305 14:32 ";
+    const std::string kResendQuestion =
+        "ask: Bestelling 123 van klant 325, Jansen Utrecht is al eens verstuurd, maar de webshop heeft daar niet op "
+        "geantwoord. Mogelijk heeft de webshop deze bestelling al; dat is te zien met \"Check webshop\" bij Beheer - "
+        "Overzicht. Bestelling 123 opnieuw versturen?";
     WebshopPeer peer{folder.Path()};
 };
 
@@ -107,8 +121,8 @@ TEST_F(OrderUploadTest, AcceptedOrderIsRecordedFiledAndCheckedThenTheVisitListIs
     EXPECT_EQ(DayLogLines(), (std::vector<std::string>{kStamp + "Upload gelukt van " + Waiting("123.xml"),
                                                        kStamp + "Bestelnr 123 succesvol ge-upload",
                                                        kStamp + "Van klantnummer 325 staan nog bestellingen open."}));
-    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Van klantnummer 325 staan nog bestellingen open.",
-                                                       "inform: Klaar"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"inform: Van klantnummer 325 staan nog bestellingen open.", "inform: Klaar"}));
     EXPECT_TRUE(person.everBusy);
     EXPECT_EQ(person.busyDepth, 0);
     ASSERT_EQ(dm.cdsDBsBestel.RecordCount(), 1);
@@ -118,8 +132,9 @@ TEST_F(OrderUploadTest, AcceptedOrderIsRecordedFiledAndCheckedThenTheVisitListIs
 TEST_F(OrderUploadTest, OrderFilesAsFinishingWritesThemAreAcceptedAndMatchTheirAnswers) {
     Settings.persnr = 7;
     Settings.filiaalnummer = 12;
-    Exec("insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas','Brood','Beleg'),"
-         "(42,'Room','Zuivel','Room')");
+    Exec(
+        "insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas','Brood','Beleg'),"
+        "(42,'Room','Zuivel','Room')");
     Order(17, 0, "null", {{4711, 3}, {42, 2}});
     Exec("update bestelling set levorderref='restock' where bestelnummer=17");
     Exec("insert into bestelserienrs values(17,1,4711,'L2405')");
@@ -148,9 +163,9 @@ TEST_F(OrderUploadTest, BatchCodesWithXmlCharactersReachTheWebShopAsStored) {
     for (size_t i = 0; i < codes.size(); ++i) lines.push_back({static_cast<int>(100 + i), 1});
     Order(17, 0, "null", lines);
     for (size_t i = 0; i < codes.size(); ++i)
-        direct.Execute("insert into bestelserienrs values(17," + std::to_string(i + 1) + "," + std::to_string(100 + i) +
-                           ",:code)",
-                       {SqlValue::Str(codes[i])});
+        direct.Execute(
+            "insert into bestelserienrs values(17," + std::to_string(i + 1) + "," + std::to_string(100 + i) + ",:code)",
+            {SqlValue::Str(codes[i])});
     ReopenOrderList("where bestelnummer=17");
     WriteOrderFiles();
     Exec("update bestelling set status=1");
@@ -259,8 +274,8 @@ TEST_F(OrderUploadTest, WebShopOfAnUntrustedAuthorityGetsNothing) {
 }
 
 TEST_F(OrderUploadTest, FilesOfOrdersNotWaitingAreFiledWithoutSendingAndOtherNamesLeftAlone) {
-    Order(124, 0, "null", kLines);                              // still open
-    Order(125, 1, "'2024-03-04 10:00:00'", {{4711, 3}});        // uploaded yesterday
+    Order(124, 0, "null", kLines);                        // still open
+    Order(125, 1, "'2024-03-04 10:00:00'", {{4711, 3}});  // uploaded yesterday
     for (const std::string name : {"124.xml", "125.xml", "126.xml", "notes.xml", "12a.xml", "127.txt"})
         WriteFileBytes(Waiting(name), "<Order>\r\n", true);
     ForceDirectories(DayFolderFor("20240304"));
@@ -317,17 +332,18 @@ TEST_F(OrderUploadTest, AnswerThatCannotBeReadIsReported) {
 }
 
 TEST_F(OrderUploadTest, EndReportsOpenCustomersAndOnlyTheFirstOrderNotUploaded) {
-    Exec("insert into bestelling values(1,40,now(),0,null,'aanvul',null),(2,12,now(),0,null,'destroy',null),"
-         "(3,12,now(),0,null,'aanvul',null),(50,999,now(),1,null,'aanvul',null),(51,325,now(),1,null,'backorder',null),"
-         "(52,325,now(),1,null,'aanvul','2000-01-01')");
+    Exec(
+        "insert into bestelling values(1,40,now(),0,null,'aanvul',null),(2,12,now(),0,null,'destroy',null),"
+        "(3,12,now(),0,null,'aanvul',null),(50,999,now(),1,null,'aanvul',null),(51,325,now(),1,null,'backorder',null),"
+        "(52,325,now(),1,null,'aanvul','2000-01-01')");
 
     UploadOrders();
 
     EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 0);
-    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Van klantnummer 12 staan nog bestellingen open.",
-                                                       "inform: Van klantnummer 40 staan nog bestellingen open.",
-                                                       "inform: Bestelling 50 is nog niet ge-upload!",
-                                                       "inform: Klaar"}));
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"inform: Van klantnummer 12 staan nog bestellingen open.",
+                                        "inform: Van klantnummer 40 staan nog bestellingen open.",
+                                        "inform: Bestelling 50 is nog niet ge-upload!", "inform: Klaar"}));
     EXPECT_EQ(DayLogLines(), (std::vector<std::string>{kStamp + "Van klantnummer 12 staan nog bestellingen open.",
                                                        kStamp + "Van klantnummer 40 staan nog bestellingen open.",
                                                        kStamp + "Bestelling 50 is nog niet ge-upload!"}));
@@ -387,4 +403,146 @@ TEST_F(OrderUploadTest, AnswerCheckRefusesAnArticleCodeThatIsNoNumber) {
         WriteFileBytes(Today("123response.xml"), AnswerText({{sku, "3"}}));
         EXPECT_ANY_THROW(CheckUploadResponse("123")) << sku;
     }
+}
+
+TEST_F(OrderUploadTest, AnOrderLeftWithoutAnswerIsSentAgainOnlyWhenThePersonSaysSo) {
+    // The web shop takes the order but answers only after the van stopped waiting (the
+    // client gives up some seconds after the last byte of the order went out).
+    IdHTTP().SetReadTimeout(std::chrono::seconds(1));
+    peer.sim.SetStall(std::chrono::seconds(15));
+    WaitingOrder(123, kLines);
+
+    UploadOrders();
+    peer.sim.SetStall(std::chrono::milliseconds(0));
+    AwaitOrdersAtPeer(1);
+
+    EXPECT_EQ(Uploaded(123), "-");
+    EXPECT_TRUE(FileExists(Waiting("123.xml")));
+    EXPECT_TRUE(FileExists(Marker(123)));
+    ASSERT_GE(DayLogLines().size(), 3u);
+    EXPECT_EQ(DayLogLines()[2], kStamp +
+                                    "Bestelling 123 is mogelijk toch bij de webshop aangekomen: de volgende "
+                                    "upload vraagt eerst of hij opnieuw verstuurd moet worden.");
+
+    struct Press {
+        Answer answer;
+        size_t ordersAtPeer;
+        bool uploaded;
+    };
+    for (const Press& press : {Press{Answer::No, 1, false}, Press{Answer::Yes, 2, true}}) {
+        SCOPED_TRACE(press.answer == Answer::Yes ? "Yes" : "No");
+        person.events.clear();
+        person.Answers({press.answer});
+        std::filesystem::remove(DayLogPath());
+
+        UploadOrders();
+
+        ASSERT_FALSE(person.events.empty());
+        EXPECT_EQ(person.events[0], kResendQuestion);
+        EXPECT_EQ(peer.sim.Orders().size(), press.ordersAtPeer);
+        EXPECT_EQ(Uploaded(123) != "-", press.uploaded);
+        EXPECT_EQ(FileExists(Waiting("123.xml")), !press.uploaded);
+        EXPECT_EQ(FileExists(Marker(123)), !press.uploaded);
+        if (!press.uploaded) {
+            EXPECT_EQ(DayLogLines()[0], kStamp +
+                                            "Bestelling 123 niet opnieuw verstuurd: mogelijk heeft de webshop deze "
+                                            "al. Het bestand blijft wachten.");
+        }
+    }
+}
+
+TEST_F(OrderUploadTest, ADroppedConnectionPostsTheOrderOncePerPressAndTheNextPressAsks) {
+    // A download first, so that the client holds a kept-alive connection to the web shop.
+    WriteFileBytes(peer.DataFolder() + "/assortiment.csv", "APN;merk\r\n");
+    ConfigureHttpClient(Settings.filtoken);
+    ASSERT_FALSE(
+        IdHTTP().Get("https://" + peer.Domain() + "/site/api/csvget.php?username=bus07&token=geheim42").failed);
+    peer.sim.SetDropOrders(true);
+    WaitingOrder(123, kLines);
+
+    UploadOrders();
+
+    EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 1);
+    EXPECT_EQ(Uploaded(123), "-");
+    EXPECT_TRUE(FileExists(Marker(123)));
+
+    person.events.clear();
+    person.Answers({Answer::No});
+    UploadOrders();
+    EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 1);
+    ASSERT_FALSE(person.events.empty());
+    EXPECT_EQ(person.events[0], kResendQuestion);
+}
+
+TEST_F(OrderUploadTest, ARequestRefusedBeforeAnythingWentOutIsTriedAgainWithoutAQuestion) {
+    WebshopPeer untrusted(folder.Path() + "/untrusted", PeerCertificate::UntrustedCa);
+    WebshopPeer gone(folder.Path() + "/gone");
+    const std::string closed = gone.Domain();
+    gone.sim.Stop();
+    WaitingOrder(123, kLines);
+    for (const std::string& domain : {untrusted.Domain(), closed}) {
+        SCOPED_TRACE(domain);
+        Settings.Domein = domain;
+        UploadOrders();
+        EXPECT_EQ(Uploaded(123), "-");
+        EXPECT_FALSE(FileExists(Marker(123)));
+    }
+    peer.UseInSettings();
+    person.events.clear();
+
+    UploadOrders();
+
+    EXPECT_EQ(peer.sim.Orders().size(), 1u);
+    EXPECT_NE(Uploaded(123), "-");
+    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Klaar"}));
+}
+
+TEST_F(OrderUploadTest, AnAcceptanceThatCannotBeRecordedStopsEverySecondSend) {
+    Exec(
+        "create trigger no_upload_moment before update on bestelling for each row "
+        "signal sqlstate '45000' set message_text='schijf vol'");
+    WaitingOrder(123, kLines);
+
+    UploadOrders();
+
+    const std::string told =
+        "Bestelling 123 is door de webshop aangenomen, maar dat kon niet worden vastgelegd (schijf "
+        "vol). Het bestand heet nu " +
+        Waiting("123.xml") +
+        ".aangenomen. Verstuur bestelling 123 "
+        "niet nog eens!";
+    ASSERT_EQ(peer.sim.Orders().size(), 1u);
+    EXPECT_EQ(peer.sim.Orders()[0].status, 200);
+    EXPECT_EQ(Uploaded(123), "-");
+    EXPECT_FALSE(FileExists(Waiting("123.xml")));
+    EXPECT_EQ(ReadFileBytes(Waiting("123.xml.aangenomen")), DeliveryOrderFileText(325, kLines));
+    EXPECT_EQ(person.events[0], "inform: " + told);
+    EXPECT_EQ(DayLogLines()[0], kStamp + told);
+
+    // Its file written again (as "Herschrijf" does): the next upload asks first.
+    Exec("drop trigger no_upload_moment");
+    WriteFileBytes(Waiting("123.xml"), DeliveryOrderFileText(325, kLines), true);
+    person.events.clear();
+    person.Answers({Answer::No});
+    UploadOrders();
+    EXPECT_EQ(peer.sim.Orders().size(), 1u);
+    EXPECT_EQ(person.events[0], kResendQuestion);
+}
+
+TEST_F(OrderUploadTest, AFailureAfterTheAcceptanceIsToldNamingTheOrder) {
+    WaitingOrder(123, kLines);
+    // The marker is the first write, the day-log line after the acceptance the second.
+    FileWriteFaults faults{.failAt = 2};
+    InjectFileWriteFaults(&faults);
+
+    UploadOrders();
+    InjectFileWriteFaults(nullptr);
+
+    const std::string told =
+        "Fout bij afhandelen van ge-uploade bestelling 123: Cannot write " + DayLogPath() + ": No space left on device";
+    EXPECT_NE(Uploaded(123), "-");
+    ASSERT_FALSE(person.events.empty());
+    EXPECT_EQ(person.events[0], "inform: " + told);
+    EXPECT_EQ(DayLogLines()[0], kStamp + told);
+    EXPECT_EQ(peer.sim.Orders().size(), 1u);
 }

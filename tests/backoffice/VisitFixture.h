@@ -2,9 +2,9 @@
 // settings that the order files print, customers, articles and helpers to add orders.
 #pragma once
 
-#include "context/Settings.h"
 #include "base/Clock.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
 #include "support/TestDatabase.h"
 
 #include <string>
@@ -18,23 +18,14 @@ protected:
         Settings.persnr = 7;
         Settings.filiaalnummer = 12;
         Settings.filtoken = "s3cret-token";
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht'),(12,'Bakker','Plein','9','Zwolle'),"
-             "(40,'Visser','Markt','3','Rotterdam')");
-        Exec("insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas 350g','Brood','Beleg'),"
-             "(42,'Caf\xe9 cr\xe8me','Zuivel','Room'),(99,'Leeg','Zuivel','Room'),(123456,'Grootverpakking','Zuivel','Room')");
-    }
-
-    void AddOrder(int number, int customer, const std::string& kind, const std::string& datum = "2024-03-05 09:00:00",
-                  int status = 0) {
-        Exec("insert into bestelling values(" + std::to_string(number) + "," + std::to_string(customer) + ",'" + datum +
-             "'," + std::to_string(status) + ",null,'" + kind + "',null)");
-    }
-
-    void AddLine(int order, int line, int apn, int quantity, const std::vector<std::string>& batchCodes = {}) {
-        const std::string key = std::to_string(order) + "," + std::to_string(line) + "," + std::to_string(apn);
-        Exec("insert into bestelregels values(" + key + "," + std::to_string(quantity) + ")");
-        for (const std::string& code : batchCodes) Exec("insert into bestelserienrs values(" + key + ",'" + code + "')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht'),(12,'Bakker','Plein','9','Zwolle'),"
+            "(40,'Visser','Markt','3','Rotterdam')");
+        Exec(
+            "insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas 350g','Brood','Beleg'),"
+            "(42,'Caf\xe9 "
+            "cr\xe8me','Zuivel','Room'),(99,'Leeg','Zuivel','Room'),(123456,'Grootverpakking','Zuivel','Room')");
     }
 
     // Per order: number, status and whether it has an upload moment ("1|1|up", "4|0|-").

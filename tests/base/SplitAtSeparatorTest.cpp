@@ -17,12 +17,9 @@ TEST_P(SplitAtSeparatorTest, CutsAtTheFirstOccurrence) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SplitAtSeparatorTest,
                          ::testing::Values(SplitCase{"12;Jansen;Utrecht", ";", "12", "Jansen;Utrecht"},
-                                           SplitCase{";x", ";", "", "x"},
-                                           SplitCase{"ab", ";", "ab", ""},
-                                           SplitCase{"ab;", ";", "ab", ""},
-                                           SplitCase{"", ";", "", ""},
-                                           SplitCase{";", ";", ";", ""},
-                                           SplitCase{"x", ";", "x", ""},
+                                           SplitCase{";x", ";", "", "x"}, SplitCase{"ab", ";", "ab", ""},
+                                           SplitCase{"ab;", ";", "ab", ""}, SplitCase{"", ";", "", ""},
+                                           SplitCase{";", ";", ";", ""}, SplitCase{"x", ";", "x", ""},
                                            SplitCase{"<sku>123</sku>", "sku>", "<", "123</sku>"},
                                            SplitCase{"ab", "", "", "ab"},
                                            SplitCase{"a;\"b\";\"c", ";\"", "a", "b\";\"c"}));

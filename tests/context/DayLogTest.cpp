@@ -1,7 +1,7 @@
 #include "base/Clock.h"
-#include "context/DayLog.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
 #include "context/Settings.h"
 #include "support/FakePerson.h"
 #include "support/TestDatabase.h"

@@ -1,7 +1,7 @@
-#include "base/IniFile.h"
-#include "context/Settings.h"
 #include "base/Clock.h"
+#include "base/IniFile.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
 #include "support/TestDatabase.h"
 
 #include <sys/stat.h>
@@ -74,8 +74,9 @@ TEST_F(SettingsTest, WritingKeepsOtherSectionsKeysAndLines) {
 }
 
 TEST_F(SettingsTest, BadInputGivesTheDefaults) {
-    WriteSettingsFile("[Main]\nno equals sign\npersnr=12abc\nfiliaalnummer=99999999999\n"
-                      "ChainID=ZZ\nChainID=YY\n\xFF\xFE=\x01\n[LocalSQL]\nSQLDB_Host=bG9jYWxob3N0==\n");
+    WriteSettingsFile(
+        "[Main]\nno equals sign\npersnr=12abc\nfiliaalnummer=99999999999\n"
+        "ChainID=ZZ\nChainID=YY\n\xFF\xFE=\x01\n[LocalSQL]\nSQLDB_Host=bG9jYWxob3N0==\n");
     LoadSettings();
     EXPECT_EQ(Settings.persnr, 0);
     EXPECT_EQ(Settings.filiaalnummer, 0);
@@ -90,10 +91,78 @@ TEST_F(SettingsTest, NamesMatchWithoutRegardToCase) {
     EXPECT_EQ(Settings.SQLDB_User, "piet");
 }
 
+TEST_F(SettingsTest, OnScreenKeyboardIsOffUnlessTheFileSwitchesItOn) {
+    struct Case {
+        const char* file;
+        bool on;
+    };
+    for (const Case& c :
+         {Case{"", false}, Case{"[Main]\r\nSchermtoetsenbord=0\r\n", false},
+          Case{"[main]\r\nschermtoetsenbord=1\r\n", true}, Case{"[Main]\r\nSchermtoetsenbord=nee\r\n", false}}) {
+        SCOPED_TRACE(c.file);
+        WriteSettingsFile(c.file);
+        EXPECT_EQ(OnScreenKeyboardWanted(), c.on);
+        LoadSettings();
+        EXPECT_EQ(Settings.OnScreenKeyboard, c.on);
+    }
+    TSettings values;
+    values.OnScreenKeyboard = true;
+    SaveSettings(values);
+    LoadSettings();
+    EXPECT_TRUE(Settings.OnScreenKeyboard);
+    EXPECT_NE(ReadFileBytes(folder.File("ZIVOSales.ini")).find("Schermtoetsenbord=1\r\n"), std::string::npos);
+}
+
 TEST(SettingsFolder, ExecutableAtTheRootGetsAnEmptyExeFolder) {
     OverrideExecutablePath("/ZIVOSales");
     EXPECT_EQ(SettingsFilePath(), "/ZIVOSales.ini");
     OverrideExecutablePath("/opt/zivo/ZIVOSales.bin");
     EXPECT_EQ(SettingsFilePath(), "/opt/zivo/ZIVOSales.ini");
     OverrideExecutablePath("");
+}
+
+TEST_F(SettingsTest, TheDeliveryNoteSettingsAreEmptyAndOffUntilSaved) {
+    LoadSettings();
+    EXPECT_EQ(Settings.companyName, "");
+    EXPECT_EQ(Settings.companyAddress, "");
+    EXPECT_FALSE(Settings.deliveryNoteAfterFinish);
+
+    TSettings values;
+    values.companyName = "Groothandel Z\xe9ro B.V.";
+    values.companyAddress = "Kade 1, 1011 AB Amsterdam";
+    values.deliveryNoteAfterFinish = true;
+    SaveSettings(values);
+    LoadSettings();
+    EXPECT_EQ(Settings.companyName, values.companyName);
+    EXPECT_EQ(Settings.companyAddress, values.companyAddress);
+    EXPECT_TRUE(Settings.deliveryNoteAfterFinish);
+}
+
+TEST_F(SettingsTest, ScannerSectionGivesSoundAndKeyGapWithSoundDefaults) {
+    struct Case {
+        const char* file;
+        bool sound;
+        int keyGap;
+    };
+    for (const Case& c :
+         {Case{"", true, 40}, Case{"[Scanner]\r\nGeluid=0\r\nMaxTekenpauze=25\r\n", false, 25},
+          Case{"[scanner]\r\ngeluid=1\r\nmaxtekenpauze=1000\r\n", true, 1000},
+          Case{"[Scanner]\r\nGeluid=nee\r\nMaxTekenpauze=0\r\n", true, 40},
+          Case{"[Scanner]\r\nMaxTekenpauze=1001\r\n", true, 40}, Case{"[Scanner]\r\nMaxTekenpauze=-5\r\n", true, 40}}) {
+        SCOPED_TRACE(c.file);
+        WriteSettingsFile(c.file);
+        LoadSettings();
+        EXPECT_EQ(Settings.scanSound, c.sound);
+        EXPECT_EQ(Settings.scannerKeyGapMs, c.keyGap);
+    }
+    WriteSettingsFile("");
+    TSettings values;
+    values.scanSound = false;
+    values.scannerKeyGapMs = 15;
+    SaveSettings(values);
+    EXPECT_NE(ReadFileBytes(folder.File("ZIVOSales.ini")).find("[Scanner]\r\nGeluid=0\r\nMaxTekenpauze=15\r\n"),
+              std::string::npos);
+    LoadSettings();
+    EXPECT_FALSE(Settings.scanSound);
+    EXPECT_EQ(Settings.scannerKeyGapMs, 15);
 }

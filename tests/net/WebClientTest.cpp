@@ -1,7 +1,6 @@
-#include "net/WebClient.h"
-
-#include "context/Settings.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
+#include "net/WebClient.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
 
@@ -70,8 +69,9 @@ TEST_F(WebClientTest, StatusDecidesFailureAndTheStatusLineIsKept) {
         bool failed;
         std::string statusLine;
     };
-    for (const Case& c : {Case{202, false, "HTTP/1.1 202 Accepted"}, Case{500, true, "HTTP/1.1 500 Internal Server Error"},
-                          Case{404, true, "HTTP/1.1 404 Not Found"}}) {
+    for (const Case& c :
+         {Case{202, false, "HTTP/1.1 202 Accepted"}, Case{500, true, "HTTP/1.1 500 Internal Server Error"},
+          Case{404, true, "HTTP/1.1 404 Not Found"}}) {
         peer.sim.SetOrderStatus(c.status);
         const HttpAnswer& answer = PostOrder();
         EXPECT_EQ(answer.failed, c.failed) << c.status;
@@ -83,6 +83,7 @@ TEST_F(WebClientTest, StatusDecidesFailureAndTheStatusLineIsKept) {
 
 TEST_F(WebClientTest, RedirectsKeepTheOrderOnHttpsAndTheAuthenticationOnTheHost) {
     struct Case {
+        bool post;
         std::string targetBase;
         bool failed;
         long status;
@@ -90,26 +91,73 @@ TEST_F(WebClientTest, RedirectsKeepTheOrderOnHttpsAndTheAuthenticationOnTheHost)
     };
     const std::string port = std::to_string(peer.sim.Port());
     const Case cases[] = {
-        {"https://127.0.0.1:" + port, false, 200, Credentials{"bus07", "geheim42"}},
-        {"https://localhost:" + port, true, 401, std::nullopt},  // another host name
-        {"http://127.0.0.1:" + port, true, 302, std::nullopt},   // never leaves https
+        {true, "https://127.0.0.1:" + port, false, 200, Credentials{"bus07", "geheim42"}},
+        {true, "https://localhost:" + port, true, 302, std::nullopt},  // another host: the order carries the token
+        {true, "http://127.0.0.1:" + port, true, 302, std::nullopt},   // never leaves https
+        {false, "https://127.0.0.1:" + port, false, 200, Credentials{"25", "geheim42"}},
+        {false, "https://localhost:" + port, true, 401, std::nullopt},  // another host gets no authentication
+        {false, "http://127.0.0.1:" + port, true, 302, std::nullopt},
     };
+    std::ofstream(peer.DataFolder() + "/assortiment.csv", std::ios::binary) << "APN;merk\r\n";
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.post ? "POST " : "GET ") + c.targetBase);
         peer.sim.SetRedirect(Redirect{302, c.targetBase});
         const size_t before = peer.sim.Requests().size();
-        const HttpAnswer& answer = PostOrder();
-        EXPECT_EQ(answer.failed, c.failed) << c.targetBase;
-        EXPECT_EQ(answer.status, c.status) << c.targetBase;
+        ConfigureHttpClient(Settings.filtoken);
+        const HttpAnswer& answer =
+            c.post ? PostOrder() : IdHTTP().Get(Address("csvget.php?username=bus07&token=geheim42"));
+        EXPECT_EQ(answer.failed, c.failed);
+        EXPECT_EQ(answer.status, c.status);
         const auto requests = peer.sim.Requests();
         if (c.status == 302) {
-            EXPECT_EQ(requests.size(), before + 1) << c.targetBase;
+            EXPECT_EQ(requests.size(), before + 1);
             EXPECT_NE(answer.error, "");
         } else {
-            ASSERT_EQ(requests.size(), before + 2) << c.targetBase;
-            EXPECT_EQ(requests.back().method, "POST");
-            EXPECT_EQ(requests.back().path, "/moved/site/api/busxml.php");
-            EXPECT_EQ(requests.back().auth, c.authAtTarget) << c.targetBase;
+            ASSERT_EQ(requests.size(), before + 2);
+            EXPECT_EQ(requests.back().method, c.post ? "POST" : "GET");
+            EXPECT_EQ(requests.back().auth, c.authAtTarget);
         }
+    }
+    peer.sim.SetRedirect(std::nullopt);
+    EXPECT_EQ(peer.sim.Orders().size(), 1u);  // the one at the same host
+}
+
+TEST_F(WebClientTest, AnOrderGoesOutOnceOnAConnectionOfItsOwn) {
+    // A download first: the client keeps that connection alive for the next request.
+    std::ofstream(peer.DataFolder() + "/assortiment.csv", std::ios::binary) << "APN;merk\r\n";
+    ConfigureHttpClient(Settings.filtoken);
+    ASSERT_FALSE(IdHTTP().Get(Address("csvget.php?username=bus07&token=geheim42")).failed);
+    // The web shop reads the order, then drops the connection without a word.
+    peer.sim.SetDropOrders(true);
+
+    const HttpAnswer& answer = PostOrder();
+
+    EXPECT_TRUE(answer.failed);
+    EXPECT_EQ(answer.status, -1);
+    EXPECT_TRUE(answer.requestSent);
+    ASSERT_EQ(peer.sim.Orders().size(), 1u);
+    EXPECT_EQ(peer.sim.Orders()[0].body, kOrder);
+}
+
+TEST_F(WebClientTest, RequestSentTellsWhetherTheServerMayHaveIt) {
+    WebshopPeer untrusted(folder.Path() + "/untrusted", PeerCertificate::UntrustedCa);
+    WebshopPeer gone(folder.Path() + "/gone");
+    const std::string closedPort = gone.Domain();
+    gone.sim.Stop();
+    struct Case {
+        std::string name;
+        std::string domain;
+        bool requestSent;
+    };
+    const Case cases[] = {
+        {"answered", peer.Domain(), true},
+        {"nothing listens", closedPort, false},
+        {"certificate refused", untrusted.Domain(), false},
+    };
+    for (const Case& c : cases) {
+        ConfigureHttpClient(Settings.filtoken);
+        const HttpAnswer& answer = IdHTTP().Post("https://" + c.domain + "/site/api/busxml.php", kOrder);
+        EXPECT_EQ(answer.requestSent, c.requestSent) << c.name << ": " << answer.error;
     }
 }
 
@@ -151,8 +199,8 @@ TEST(WebClientEnvironmentTest, NeitherAKeyLogNorAProxyFromTheEnvironmentIsUsed) 
         WebshopPeer peer(folder.Path());
         peer.UseInSettings();
         ConfigureHttpClient(Settings.filtoken);
-        const HttpAnswer& answer =
-            IdHTTP().Get("https://" + peer.Domain() + "/site/api/orderinfo.php?username=bus&password=geheim42&output=html");
+        const HttpAnswer& answer = IdHTTP().Get("https://" + peer.Domain() +
+                                                "/site/api/orderinfo.php?username=bus&password=geheim42&output=html");
         EXPECT_FALSE(answer.failed) << answer.error;
     }
     EXPECT_FALSE(FileExists(keyLog));

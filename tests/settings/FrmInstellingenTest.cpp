@@ -1,10 +1,11 @@
-#include "settings/FrmInstellingen.h"
-
 #include "base/TextFile.h"
 #include "base/Version.h"
+#include "settings/FrmInstellingen.h"
+#include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 #include "ui/SpinEdit.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,34 +57,33 @@ TEST_F(SettingsScreenTest, LayoutAsBuilt) {
         QRect place;
         int fontPixels;
     };
-    for (const Control& c : {
-             Control{"LabelKetenCode", "Keten code", {32, 104, 124, 30}, 25},
-             Control{"EditKetenCode", nullptr, {216, 101, 249, 38}, 25},
-             Control{"LabelFiliaalnummer", "Filiaalnummer", {32, 148, 155, 30}, 25},
-             Control{"SpinEditFiliaalnr", nullptr, {344, 145, 121, 40}, 25},
-             Control{"LabelPersnr", "Personeelsnummer", {488, 16, 210, 30}, 25},
-             Control{"SpinEditPersnr", nullptr, {800, 13, 121, 40}, 25},
-             Control{"LabelWebsite", "Domein", {488, 62, 85, 30}, 25},
-             Control{"EditWebsite", nullptr, {672, 59, 249, 38}, 25},
-             Control{"LabelUsername", "Username", {488, 102, 110, 30}, 25},
-             Control{"EditFilUser", nullptr, {672, 101, 249, 38}, 25},
-             Control{"LabelFilToken", "Token", {488, 148, 68, 30}, 25},
-             Control{"EditFilToken", nullptr, {672, 145, 249, 38}, 25},
-             Control{"LabelSQLDB", "Lokale database", {28, 265, 177, 30}, 25},
-             Control{"LabelSQLDB_Host", "SQLserver", {26, 307, 111, 30}, 25},
-             Control{"EditSQLDB_Host", nullptr, {211, 304, 350, 38}, 25},
-             Control{"LabelSQLDB_DBnaam", "Databasenaam", {26, 348, 163, 30}, 25},
-             Control{"EditSQLDB_DBnaam", nullptr, {211, 348, 350, 38}, 25},
-             Control{"LabelSQLDB_User", "Gebruikersnaam", {26, 392, 179, 30}, 25},
-             Control{"EditSQLDB_User", nullptr, {211, 392, 350, 38}, 25},
-             Control{"LabelSQLDB_PassWord", "Wachtwoord", {26, 436, 140, 30}, 25},
-             Control{"EditSQLDB_PassWord", nullptr, {211, 436, 350, 38}, 25},
-             Control{"LabelKlantLijstRowCount", "", {672, 317, 249, 18}, 15},
-             Control{"LabelAssortimentRowCount", "", {672, 341, 249, 18}, 15},
-             Control{"LabelVersienr", "", {817, 480, 104, 18}, 15},
-             Control{"ButtonInstellingenOK", "OK", {248, 504, 97, 89}, 25},
-             Control{"ButtonInstellingenAnnuleren", "Terug", {502, 504, 92, 89}, 25},
-             Control{"ButtonLocalMySQLdb", "Maak lokale database", {808, 504, 113, 89}, 25}}) {
+    for (const Control& c : {Control{"LabelKetenCode", "Keten code", {32, 104, 124, 30}, 25},
+                             Control{"EditKetenCode", nullptr, {216, 101, 249, 38}, 25},
+                             Control{"LabelFiliaalnummer", "Filiaalnummer", {32, 148, 155, 30}, 25},
+                             Control{"SpinEditFiliaalnr", nullptr, {344, 145, 121, 40}, 25},
+                             Control{"LabelPersnr", "Personeelsnummer", {488, 16, 210, 30}, 25},
+                             Control{"SpinEditPersnr", nullptr, {800, 13, 121, 40}, 25},
+                             Control{"LabelWebsite", "Domein", {488, 62, 85, 30}, 25},
+                             Control{"EditWebsite", nullptr, {672, 59, 249, 38}, 25},
+                             Control{"LabelUsername", "Username", {488, 102, 110, 30}, 25},
+                             Control{"EditFilUser", nullptr, {672, 101, 249, 38}, 25},
+                             Control{"LabelFilToken", "Token", {488, 148, 68, 30}, 25},
+                             Control{"EditFilToken", nullptr, {672, 145, 249, 38}, 25},
+                             Control{"LabelSQLDB", "Lokale database", {28, 265, 177, 30}, 25},
+                             Control{"LabelSQLDB_Host", "SQLserver", {26, 307, 111, 30}, 25},
+                             Control{"EditSQLDB_Host", nullptr, {211, 304, 350, 38}, 25},
+                             Control{"LabelSQLDB_DBnaam", "Databasenaam", {26, 348, 163, 30}, 25},
+                             Control{"EditSQLDB_DBnaam", nullptr, {211, 348, 350, 38}, 25},
+                             Control{"LabelSQLDB_User", "Gebruikersnaam", {26, 392, 179, 30}, 25},
+                             Control{"EditSQLDB_User", nullptr, {211, 392, 350, 38}, 25},
+                             Control{"LabelSQLDB_PassWord", "Wachtwoord", {26, 436, 140, 30}, 25},
+                             Control{"EditSQLDB_PassWord", nullptr, {211, 436, 350, 38}, 25},
+                             Control{"LabelKlantLijstRowCount", "", {672, 317, 249, 18}, 15},
+                             Control{"LabelAssortimentRowCount", "", {672, 341, 249, 18}, 15},
+                             Control{"LabelVersienr", "", {817, 480, 104, 18}, 15},
+                             Control{"ButtonInstellingenOK", "OK", {248, 504, 97, 89}, 25},
+                             Control{"ButtonInstellingenAnnuleren", "Terug", {502, 504, 92, 89}, 25},
+                             Control{"ButtonLocalMySQLdb", "Maak lokale database", {808, 504, 113, 89}, 25}}) {
         QWidget* control = Field<QWidget>(c.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), c.place) << c.name;
@@ -129,6 +129,27 @@ TEST_F(SettingsScreenTest, OpeningShowsTheFileTheVersionAndTheHighestNumbers) {
     EXPECT_EQ(Field("EditSQLDB_User")->text(), "root");
     EXPECT_EQ(Field("EditSQLDB_PassWord")->text(), "");
     EXPECT_EQ(person.events, std::vector<std::string>{});
+}
+
+TEST_F(SettingsScreenTest, TheKeyboardSwitchSitsInFreeSpaceAndOkSavesIt) {
+    auto* keyboard = Field<QCheckBox>("CheckBoxSchermtoetsenbord");
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->geometry(), QRect(600, 364, 321, 34));
+    EXPECT_EQ(keyboard->text(), "Schermtoetsenbord");
+    EXPECT_LE(keyboard->sizeHint().width(), keyboard->width());
+    for (QWidget* other : Field<QWidget>("PanelInstellingen")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != keyboard) {
+            EXPECT_FALSE(other->geometry().intersects(keyboard->geometry())) << other->objectName().toStdString();
+        }
+
+    for (bool on : {true, false}) {
+        form.show();
+        EXPECT_EQ(keyboard->isChecked(), !on);
+        keyboard->setChecked(on);
+        Click("ButtonInstellingenOK");
+        EXPECT_EQ(Settings.OnScreenKeyboard, on);
+        EXPECT_EQ(OnScreenKeyboardWanted(), on);
+    }
 }
 
 TEST_F(SettingsScreenTest, OkSavesTheFieldsAndConnectsWithThem) {
@@ -201,4 +222,54 @@ TEST_F(SettingsScreenTest, MakeLocalDatabaseCreatesTheDatabaseNamedInTheField) {
     EXPECT_EQ(QueryInt("select count(*) from information_schema.schemata where schema_name='" + name + "'"), 1);
     EXPECT_TRUE(form.isVisible());
     Exec("drop database `" + name + "`");
+}
+
+TEST_F(SettingsScreenTest, TheDeliveryNoteSettingsSitInFreeSpaceStartEmptyAndOkSavesThem) {
+    ExpectPlaced(form, {{"LabelBedrijfsnaam", "Bedrijfsnaam", {32, 198, 160, 30}},
+                        {"EditBedrijfsnaam", "", {216, 195, 249, 38}},
+                        {"LabelBedrijfsadres", "Bedrijfsadres", {488, 198, 160, 30}},
+                        {"EditBedrijfsadres", "", {672, 195, 249, 38}},
+                        {"CheckBoxPakbonNaKlaar", "Pakbon na Klaar", {600, 256, 321, 38}}});
+    form.show();
+    for (const char* name :
+         {"LabelBedrijfsnaam", "EditBedrijfsnaam", "LabelBedrijfsadres", "EditBedrijfsadres", "CheckBoxPakbonNaKlaar"})
+        ExpectInFreeSpace(form, name);
+    EXPECT_EQ(Field("EditBedrijfsnaam")->text(), "");
+    EXPECT_EQ(Field("EditBedrijfsadres")->text(), "");
+    EXPECT_FALSE(Field<QCheckBox>("CheckBoxPakbonNaKlaar")->isChecked());
+
+    Type("EditBedrijfsnaam", QString::fromLatin1("Groothandel Z\xe9ro"));
+    Type("EditBedrijfsadres", "Kade 1, 1011 AB Amsterdam");
+    Field<QCheckBox>("CheckBoxPakbonNaKlaar")->click();
+    Click("ButtonInstellingenOK");
+    EXPECT_EQ(Settings.companyName, "Groothandel Z\xe9ro");
+    EXPECT_EQ(Settings.companyAddress, "Kade 1, 1011 AB Amsterdam");
+    EXPECT_TRUE(Settings.deliveryNoteAfterFinish);
+    form.show();
+    EXPECT_TRUE(Field<QCheckBox>("CheckBoxPakbonNaKlaar")->isChecked());
+}
+
+TEST_F(SettingsScreenTest, ScannerOptionsSitInFreeSpaceAndOkSavesThem) {
+    form.show();
+    auto* sound = Field<QCheckBox>("CheckBoxScanGeluid");
+    auto* keyGap = Field<SpinEdit>("SpinEditScanPauze");
+    EXPECT_TRUE(sound->isChecked());
+    EXPECT_EQ(keyGap->WholeValue(), 40);
+    const QList<QWidget*> added = {sound, keyGap, Field<QLabel>("LabelScanPauze")};
+    for (const QWidget* control :
+         Field<QWidget>("PanelInstellingen")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (added.contains(control)) continue;
+        for (const QWidget* mine : added)
+            EXPECT_FALSE(control->geometry().intersects(mine->geometry()))
+                << control->objectName().toStdString() << " " << mine->objectName().toStdString();
+    }
+
+    sound->setChecked(false);
+    Type("SpinEditScanPauze", "25");
+    Click("ButtonInstellingenOK");
+    EXPECT_FALSE(Settings.scanSound);
+    EXPECT_EQ(Settings.scannerKeyGapMs, 25);
+    form.show();
+    EXPECT_FALSE(sound->isChecked());
+    EXPECT_EQ(keyGap->WholeValue(), 25);
 }

@@ -1,8 +1,7 @@
 // Batched inserts inside a transaction on the real test server: a refused batch falls
 // back to single rows, a lost connection undoes the whole unit.
-#include "store/BatchInsert.h"
-
 #include "base/Errors.h"
+#include "store/BatchInsert.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

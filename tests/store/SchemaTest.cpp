@@ -1,8 +1,7 @@
-#include "store/Schema.h"
-
 #include "base/Errors.h"
 #include "context/Selection.h"
 #include "settings/LocalDatabase.h"
+#include "store/Schema.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -55,12 +54,9 @@ const std::vector<std::string> kExpectedColumns = {
 
 // table|key|unique|seq|column|prefix of the script's own keys.
 const std::vector<std::string> kExpectedKeys = {
-    "assortiment|APNindex|0|1|APN|NULL",
-    "assortiment|catindex|1|1|cat|10",
-    "assortiment|merkindex|1|1|merk|10",
-    "bestelling|PRIMARY|0|1|bestelnummer|NULL",
-    "klantlijst|klantnummer|0|1|klantnummer|NULL",
-    "voorraad|VrdAPNindex|0|1|APN|NULL",
+    "assortiment|APNindex|0|1|APN|NULL",           "assortiment|catindex|1|1|cat|10",
+    "assortiment|merkindex|1|1|merk|10",           "bestelling|PRIMARY|0|1|bestelnummer|NULL",
+    "klantlijst|klantnummer|0|1|klantnummer|NULL", "voorraad|VrdAPNindex|0|1|APN|NULL",
 };
 }  // namespace
 
@@ -96,14 +92,11 @@ TEST_F(SchemaTest, LookupIndexesServeTheHotLookups) {
     EXPECT_EQ(QueryRows("select table_name,index_name,column_name from information_schema.statistics "
                         "where table_schema=database() and index_name like 'zivo%' "
                         "order by table_name,index_name,seq_in_index"),
-              (std::vector<std::string>{"assortiment|zivo_ean|ean",
-                                        "bestelling|zivo_status_klant|status",
-                                        "bestelling|zivo_status_klant|klantnummer",
-                                        "bestelregels|zivo_apn|APN",
-                                        "bestelregels|zivo_bestelnummer|bestelnummer",
-                                        "bestelregels|zivo_bestelnummer|linenummer",
-                                        "bestelserienrs|zivo_bestelnummer|bestelnummer",
-                                        "bestelserienrs|zivo_bestelnummer|linenummer"}));
+              (std::vector<std::string>{
+                  "assortiment|zivo_ean|ean", "bestelling|zivo_status_klant|status",
+                  "bestelling|zivo_status_klant|klantnummer", "bestelregels|zivo_apn|APN",
+                  "bestelregels|zivo_bestelnummer|bestelnummer", "bestelregels|zivo_bestelnummer|linenummer",
+                  "bestelserienrs|zivo_bestelnummer|bestelnummer", "bestelserienrs|zivo_bestelnummer|linenummer"}));
 }
 
 TEST_F(SchemaTest, RunningTheCreationTwiceKeepsRowsAndOtherTables) {
@@ -123,9 +116,9 @@ TEST_F(SchemaTest, RunningTheCreationTwiceKeepsRowsAndOtherTables) {
 TEST_F(SchemaTest, DatabaseNameWithABackQuoteIsCreatedUnderExactlyThatName) {
     const std::string name = database.Name() + "`odd";
     CreateLocalDatabase(name);
-    EXPECT_EQ(QueryInt("select count(*) from information_schema.schemata where schema_name='" + database.Name() +
-                       "`odd'"),
-              1);
+    EXPECT_EQ(
+        QueryInt("select count(*) from information_schema.schemata where schema_name='" + database.Name() + "`odd'"),
+        1);
     database.Admin().Execute("drop database " + QuoteIdentifier(name));
 }
 

@@ -1,9 +1,9 @@
 #include "base/Errors.h"
 #include "base/PersonPort.h"
+#include "base/TextFile.h"
 #include "context/DatabaseConnect.h"
 #include "context/GuardedStatements.h"
 #include "context/Selection.h"
-#include "base/TextFile.h"
 #include "store/SalesDM.h"
 #include "support/TestDatabase.h"
 
@@ -13,14 +13,6 @@
 
 class DataModuleTest : public StoreTest {
 protected:
-    void AddOrder(int number, int customer, const std::string& kind, int status = 0) {
-        Exec("insert into bestelling values(" + std::to_string(number) + "," + std::to_string(customer) +
-             ",now()," + std::to_string(status) + ",null,'" + kind + "',null)");
-    }
-    void AddLine(int order, int line, int apn, int quantity) {
-        Exec("insert into bestelregels values(" + std::to_string(order) + "," + std::to_string(line) + "," +
-             std::to_string(apn) + "," + std::to_string(quantity) + ")");
-    }
     void AddArticle(int apn, const std::string& cat, const std::string& subcat, const std::string& tag = "00") {
         Exec("insert into assortiment values(" + std::to_string(apn) + ",'v','Artikel " + std::to_string(apn) +
              "','m','" + cat + "','" + subcat + "','" + std::to_string(8710000000000 + apn) + "','" + tag + "')");
@@ -149,7 +141,7 @@ TEST_F(DataModuleTest, ArticleFilterLeavesOutObAndTheSelectedCustomersBackorder)
     AddLine(1, 1, 1, 2);
     AddOrder(2, 40, "backorder");
     AddLine(2, 1, 3, 1);
-    AddOrder(3, 12, "backorder", 1);  // finished: no longer on the list
+    AddOrder(3, 12, "backorder", "2024-03-05 09:00:00", 1);  // finished: no longer on the list
     AddLine(3, 1, 4, 1);
 
     auto articlesFor = [&](int customer) {
@@ -256,8 +248,8 @@ TEST_F(ConnectionTest, HostAcceptsHostPortAndSocketForms) {
 
 TEST_F(ConnectionTest, ValuesWithQuotesAndWildcardsTravelAsTheyAre) {
     Exec("insert into klantlijst (klantnummer,achternaam,plaats) values (1,'O''Brien','x'),(2,'100% Vers','y')");
-    RowData rows = dm.DBsales.Query("select klantnummer from klantlijst where achternaam=:n",
-                                    {SqlValue::Str("O'Brien")});
+    RowData rows =
+        dm.DBsales.Query("select klantnummer from klantlijst where achternaam=:n", {SqlValue::Str("O'Brien")});
     ASSERT_EQ(rows.RowCount(), 1u);
     EXPECT_EQ(rows.Text(0, 0), "1");
     rows = dm.DBsales.Query("select klantnummer from klantlijst where achternaam like :p order by 1",

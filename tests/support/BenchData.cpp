@@ -45,8 +45,8 @@ BenchDatabase::~BenchDatabase() {
 void BenchDatabase::Fill(const BenchSizes& sizes) {
     InsertRows(direct_, "insert into assortiment values", sizes.articles, [](int n) {
         return "(" + std::to_string(Apn(n)) + ",'V" + std::to_string(n) + "','Artikel " + std::to_string(n) +
-               "','Merk','Cat " + std::to_string(n % 40) + "','Sub " + std::to_string(n % 7) + "','" + Ean(n) +
-               "','" + (n % 50 == 0 ? "ob" : "00") + "')";
+               "','Merk','Cat " + std::to_string(n % 40) + "','Sub " + std::to_string(n % 7) + "','" + Ean(n) + "','" +
+               (n % 50 == 0 ? "ob" : "00") + "')";
     });
     InsertRows(direct_, "insert into voorraad values", sizes.stockRows,
                [](int n) { return "(" + std::to_string(Apn(n)) + "," + std::to_string(n % 30) + ")"; });

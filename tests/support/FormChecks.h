@@ -1,16 +1,37 @@
-// What the form tests look at: a control's place and caption, and
-// the order in which Tab visits the controls.
+// What the form tests do and look at: showing a form as the active window, typing as the
+// scanner does, a control's place and caption, and the order in which Tab visits the controls.
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+// Shows the form as the active window, as a person sees it.
+inline void ShowActive(QWidget& form) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+// Types into the field and ends with the key, as the scanner (Enter) and the keypad do.
+inline void TypeInto(QWidget* field, const QString& text, Qt::Key end = Qt::Key_Return) {
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, end);
+}
+
+// Types into whatever field has the application's focus.
+inline void TypeIntoFocus(const QString& text, Qt::Key end = Qt::Key_Return) {
+    TypeInto(QApplication::focusWidget(), text, end);
+}
 
 struct PlacedControl {
     const char* name;
@@ -29,6 +50,17 @@ inline void ExpectPlaced(const QWidget& form, const std::vector<PlacedControl>& 
         if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
         if (auto* group = qobject_cast<QGroupBox*>(control)) text = group->title();
         EXPECT_EQ(text.toStdString(), c.text);
+    }
+}
+
+// A control added to a screen lies in free space: it covers no other control of its panel.
+inline void ExpectInFreeSpace(const QWidget& form, const char* name) {
+    auto* control = form.findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    for (QWidget* other : control->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == control || other->isHidden()) continue;
+        EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+            << name << " covers " << other->objectName().toStdString();
     }
 }
 

@@ -33,6 +33,7 @@ void ExpectGoldenFiles(const std::string& writerAndCase, const std::string& exeF
     for (const std::string& file : expected) {
         const std::string written = fs::path(exeFolder) / "bestel" / file;
         if (!FileExists(written)) continue;
-        EXPECT_EQ(ReadFileBytes(written), ReadFileBytes(expectedRoot / "bestel" / file)) << writerAndCase << ": " << file;
+        EXPECT_EQ(ReadFileBytes(written), ReadFileBytes(expectedRoot / "bestel" / file))
+            << writerAndCase << ": " << file;
     }
 }

@@ -2,8 +2,9 @@
 
 #include "base/TextFile.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,7 @@ bool PrivateServer::Script(const std::string& action) {
     std::string why = FileExists(log) ? ReadFileBytes(log) : "";
     for (const char* file : {"/install.log", "/mysqld.err"})
         if (FileExists(folder_ + file)) why += ReadFileBytes(folder_ + file);
-    ADD_FAILURE() << "mariadb-private.sh " << action << " failed:\n" << why.substr(why.size() > 4000 ? why.size() - 4000 : 0);
+    ADD_FAILURE() << "mariadb-private.sh " << action << " failed:\n"
+                  << why.substr(why.size() > 4000 ? why.size() - 4000 : 0);
     return false;
 }

@@ -1,10 +1,10 @@
 #include "support/TestDatabase.h"
 
 #include "base/Clock.h"
+#include "base/TextFile.h"
 #include "context/DatabaseConnect.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
-#include "base/TextFile.h"
 #include "store/Schema.h"
 
 #include <unistd.h>
@@ -52,8 +52,7 @@ TestDatabase::TestDatabase() {
 TestDatabase::~TestDatabase() {
     try {
         if (admin_.Connected()) admin_.Execute("drop database if exists `" + name_ + "`");
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 TSettings TestServerSettings(const std::string& databaseName) {
@@ -90,6 +89,17 @@ void StoreTest::TearDown() {
 }
 
 void StoreTest::Exec(const std::string& sql) { direct.Execute(sql); }
+
+void StoreTest::AddOrder(int number, int customer, const std::string& kind, const std::string& datum, int status) {
+    Exec("insert into bestelling values(" + std::to_string(number) + "," + std::to_string(customer) + ",'" + datum +
+         "'," + std::to_string(status) + ",null,'" + kind + "',null)");
+}
+
+void StoreTest::AddLine(int order, int line, int apn, int quantity, const std::vector<std::string>& batchCodes) {
+    const std::string key = std::to_string(order) + "," + std::to_string(line) + "," + std::to_string(apn);
+    Exec("insert into bestelregels values(" + key + "," + std::to_string(quantity) + ")");
+    for (const std::string& code : batchCodes) Exec("insert into bestelserienrs values(" + key + ",'" + code + "')");
+}
 
 std::string StoreTest::QueryText(const std::string& sql) {
     RowData data = direct.Query(sql);

@@ -63,6 +63,12 @@ protected:
     // The day log's lines (without CR LF).
     std::vector<std::string> DayLogLines();
 
+    // An order of the kind (levorderref) for the customer; status 1 is finished.
+    void AddOrder(int number, int customer, const std::string& kind, const std::string& datum = "2024-03-05 09:00:00",
+                  int status = 0);
+    // An order line, with its batch codes.
+    void AddLine(int order, int line, int apn, int quantity, const std::vector<std::string>& batchCodes = {});
+
     ScratchFolder folder;
     TestDatabase database;
     FakePerson person;

@@ -1,7 +1,7 @@
 #include "support/WebshopPeer.h"
 
-#include "net/WebClient.h"
 #include "context/Settings.h"
+#include "net/WebClient.h"
 
 #include <filesystem>
 
@@ -11,8 +11,8 @@ const std::string kTls = std::string(ZIVO_FIXTURES_DIR) + "/tls/";
 webshopsim::Config PeerConfig(const std::string& folder, PeerCertificate certificate) {
     const std::string prefix = certificate == PeerCertificate::TrustedCa ? "server" : "untrusted-server";
     std::filesystem::create_directories(folder + "/webshop-data");
-    return {kTls + prefix + ".pem", kTls + prefix + "-key.pem", folder + "/webshop-data",
-            folder + "/webshop-received", WebshopPeer::kUser, WebshopPeer::kToken};
+    return {kTls + prefix + ".pem",       kTls + prefix + "-key.pem", folder + "/webshop-data",
+            folder + "/webshop-received", WebshopPeer::kUser,         WebshopPeer::kToken};
 }
 }  // namespace
 

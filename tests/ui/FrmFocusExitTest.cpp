@@ -1,6 +1,5 @@
-#include "ui/Handlers.h"
-
 #include "support/FakePerson.h"
+#include "ui/Handlers.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,7 @@
+#include "support/TestDatabase.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"
 #include "ui/SpinEdit.h"
-
-#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -25,9 +24,7 @@ protected:
         BindGrid(&orders, dm.cdsDBsBestel, {{"levorderref", "Soort", 100}, {"bestelnummer", "Refnr", 65}}, 25);
         BindGrid(&lines, dm.cdsDBsBestelitems, {{"apn", "APN", 100}, {"aantal", "Aantal", 75}}, 25);
     }
-    QString Cell(QTableView& grid, int row, int column) {
-        return grid.model()->index(row, column).data().toString();
-    }
+    QString Cell(QTableView& grid, int row, int column) { return grid.model()->index(row, column).data().toString(); }
     QTableView orders;
     QTableView lines;
 };

@@ -1,8 +1,7 @@
-#include "visit/CustomerSelection.h"
-
 #include "base/Clock.h"
 #include "context/Selection.h"
 #include "support/TestDatabase.h"
+#include "visit/CustomerSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,10 @@ protected:
         StoreTest::SetUp();
         SetFixedClock(LocalTime{2024, 1, 31, 14, 5, 0});
         LoadSettings();
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht'),(40,'Amsterdam Bakkerij','Kade','1','Amsterdam'),"
-             "(41,'Visser','Markt','3','Rotterdam'),(42,'Bakker','Plein','9','Zwolle')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht'),(40,'Amsterdam Bakkerij','Kade','1','Amsterdam'),"
+            "(41,'Visser','Markt','3','Rotterdam'),(42,'Bakker','Plein','9','Zwolle')");
     }
     void Select(int customer) {
         SearchCustomers("");
@@ -50,11 +50,12 @@ TEST_F(CustomerSelectionTest, NewCustomerGetsFourConsecutiveOrdersAndLogLines) {
                                         "11|325|0|aanvul|-|-"}));
     EXPECT_TRUE(person.events.empty());
     EXPECT_EQ(DayLogLines(),
-              (std::vector<std::string>{"20240131 14:05 SetKlant 325, Jansen, Dorpsstraat 12, Utrecht",
-                                        "20240131 14:05 insert into bestelling values(8,325,now(),0,null,'destroy',null)", "",
-                                        "20240131 14:05 insert into bestelling values(9,325,now(),0,null,'restock',null)", "",
-                                        "20240131 14:05 insert into bestelling values(10,325,now(),0,null,'backorder',null)", "",
-                                        "20240131 14:05 insert into bestelling values(11,325,now(),0,null,'aanvul',null)", ""}));
+              (std::vector<std::string>{
+                  "20240131 14:05 SetKlant 325, Jansen, Dorpsstraat 12, Utrecht",
+                  "20240131 14:05 insert into bestelling values(8,325,now(),0,null,'destroy',null)", "",
+                  "20240131 14:05 insert into bestelling values(9,325,now(),0,null,'restock',null)", "",
+                  "20240131 14:05 insert into bestelling values(10,325,now(),0,null,'backorder',null)", "",
+                  "20240131 14:05 insert into bestelling values(11,325,now(),0,null,'aanvul',null)", ""}));
     EXPECT_EQ(dm.cdsDBsBestel.RecordCount(), 4);
 }
 
@@ -70,14 +71,19 @@ TEST_F(CustomerSelectionTest, OnlyMissingKindsAreMadeAndOpenOnesReused) {
     };
     const std::vector<Case> cases = {
         {"empty table starts at 1", "", {"1|destroy", "2|restock", "3|backorder", "4|aanvul"}, {}},
-        {"destroy and aanvul open", "(1,325,now(),0,null,'destroy',null),(2,325,now(),0,null,'aanvul',null)",
-         {"3|restock", "4|backorder"}, {reused}},
+        {"destroy and aanvul open",
+         "(1,325,now(),0,null,'destroy',null),(2,325,now(),0,null,'aanvul',null)",
+         {"3|restock", "4|backorder"},
+         {reused}},
         {"all four open",
          "(1,325,now(),0,null,'aanvul',null),(2,325,now(),0,null,'backorder',null),"
          "(3,325,now(),0,null,'destroy',null),(4,325,now(),0,null,'restock',null)",
-         {}, {reused}},
-        {"kind with a capital does not count", "(1,325,now(),0,null,'Destroy',null)",
-         {"2|destroy", "3|restock", "4|backorder", "5|aanvul"}, {reused}},
+         {},
+         {reused}},
+        {"kind with a capital does not count",
+         "(1,325,now(),0,null,'Destroy',null)",
+         {"2|destroy", "3|restock", "4|backorder", "5|aanvul"},
+         {reused}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

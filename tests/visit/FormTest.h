@@ -18,9 +18,7 @@ class FormTest : public VisitTest {
 protected:
     void ShowForm() {
         if (!form) form = std::make_unique<Form>();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ShowActive(*form);
     }
     void TearDown() override {
         form.reset();
@@ -47,13 +45,6 @@ protected:
             titles.push_back(model->headerData(column, Qt::Horizontal).toString().toStdString() + " " +
                              std::to_string(Find<QTableView>(grid)->columnWidth(column)));
         return titles;
-    }
-    // Types into whatever field has the focus, as the scanner and the keypad do.
-    void TypeIntoFocus(const QString& text, Qt::Key end) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClicks(focused, text);
-        QTest::keyClick(focused, end);
     }
     bool Focused(const char* name) { return HoldsFocus(*form, Find(name)); }
 

@@ -1,8 +1,7 @@
-#include "visit/FrmAanvullen.h"
-
 #include "context/Selection.h"
 #include "ui/SpinEdit.h"
 #include "visit/FormTest.h"
+#include "visit/FrmAanvullen.h"
 #include "visit/QuantityDialog.h"
 
 #include <QLabel>
@@ -19,9 +18,10 @@ class FrmAanvullenTest : public FormTest<TFormAanvullen> {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        Exec("insert into assortiment values"
-             "(101,'','Appelsap','','Dranken','Sap', null,'00'),(102,'','Peersap','','Dranken','Sap',null,'00'),"
-             "(103,'','Cola','','Dranken','Fris',null,'00'),(201,'','Chips','','Snacks','Zout',null,'00')");
+        Exec(
+            "insert into assortiment values"
+            "(101,'','Appelsap','','Dranken','Sap', null,'00'),(102,'','Peersap','','Dranken','Sap',null,'00'),"
+            "(103,'','Cola','','Dranken','Fris',null,'00'),(201,'','Chips','','Snacks','Zout',null,'00')");
         SelectNewCustomer(12, "Jansen");
         backorder = OrderOfKind("backorder");
         ShowForm();
@@ -101,10 +101,10 @@ TEST_F(FrmAanvullenTest, OkAddsAndWijzigOpensTheQuantityDialog) {
     QTest::mouseClick(Find<QPushButton>("ButtonAanvullenOK"), Qt::LeftButton);
     EXPECT_EQ(OrderLines(backorder), Lines{"1|103|3"});
     Tabs()->setCurrentIndex(1);
-    person.OnShow(Screen::NewAantal, [] {
-        EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 103 uit aanvullijst");
-        QuantityDialog.quantity = 9;
-        QuantityDialog.Confirm();
+    person.OnShow(Screen::NewAantal, [this] {
+        EXPECT_EQ(person.Shown<TQuantityDialog>().title, "ZIVOSales // Nieuw aantal voor APN 103 uit aanvullijst");
+        person.Shown<TQuantityDialog>().quantity = 9;
+        person.Shown<TQuantityDialog>().Confirm();
     });
     QTest::mouseClick(Find<QPushButton>("ButtonAanvulEdit"), Qt::LeftButton);
     EXPECT_EQ(OrderLines(backorder), Lines{"1|103|9"});

@@ -1,9 +1,8 @@
-#include "visit/FrmBesteloverzicht.h"
-
 #include "base/Clock.h"
 #include "context/Selection.h"
 #include "support/FormChecks.h"
 #include "support/TestDatabase.h"
+#include "visit/FrmBesteloverzicht.h"
 #include "visit/OrderOverview.h"
 
 #include <QCheckBox>
@@ -25,15 +24,17 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         SetFixedClock(LocalTime{2024, 3, 5, 10, 0, 0});
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht'),(17,'Visser','Markt','3','Rotterdam')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht'),(17,'Visser','Markt','3','Rotterdam')");
         Exec("insert into assortiment (APN,omschrijving,cat,subcat) values (4711,'Pindakaas 350g','Brood','Beleg')");
-        Exec("insert into bestelling values(1,325,now(),0,null,'destroy',null),(2,325,now(),0,null,'restock',null),"
-             "(3,325,now(),0,null,'backorder',null),(4,325,now(),0,null,'aanvul',null),(6,17,now(),0,null,'aanvul',null)");
+        Exec(
+            "insert into bestelling values(1,325,now(),0,null,'destroy',null),(2,325,now(),0,null,'restock',null),"
+            "(3,325,now(),0,null,'backorder',null),(4,325,now(),0,null,'aanvul',null),(6,17,now(),0,null,'aanvul',"
+            "null)");
         Exec("insert into bestelregels values(4,1,4711,3)");
         SelectedCustomer = 325;
         SelectedCustomerText = "325, Jansen, Dorpsstraat 12, Utrecht";
-        OrderOverview = TOrderOverview();
         form = std::make_unique<TFormBesteloverzicht>();
         form->show();
     }

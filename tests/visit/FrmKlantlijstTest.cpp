@@ -1,8 +1,7 @@
-#include "visit/FrmKlantlijst.h"
-
 #include "context/Selection.h"
-#include "support/TestDatabase.h"
 #include "support/FormChecks.h"
+#include "support/TestDatabase.h"
+#include "visit/FrmKlantlijst.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,9 +17,10 @@ class CustomerListScreenTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht'),(40,'Amsterdam Bakkerij','Kade','1','Amsterdam'),"
-             "(41,'Visser','Markt','3','Rotterdam'),(42,'Bakker','Plein','9','Zwolle')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht'),(40,'Amsterdam Bakkerij','Kade','1','Amsterdam'),"
+            "(41,'Visser','Markt','3','Rotterdam'),(42,'Bakker','Plein','9','Zwolle')");
         form = std::make_unique<TFormKlantlijst>();
         search = form->findChild<QLineEdit*>("EditZoekKlantnaam");
         grid = form->findChild<QTableView*>("DBGridKlantlijst");
@@ -28,9 +28,7 @@ protected:
     void Click(const char* name) { form->findChild<QPushButton*>(name)->click(); }
     int Rows() { return grid->model()->rowCount(); }
     std::string Title() { return form->windowTitle().toStdString(); }
-    QPoint RowCentre(int row) {
-        return grid->visualRect(grid->model()->index(row, 1)).center();
-    }
+    QPoint RowCentre(int row) { return grid->visualRect(grid->model()->index(row, 1)).center(); }
 
     std::unique_ptr<TFormKlantlijst> form;
     QLineEdit* search = nullptr;
@@ -41,18 +39,19 @@ TEST_F(CustomerListScreenTest, LayoutAsBuilt) {
     EXPECT_EQ(Title(), "ZIVO // Klantenlijst");
     EXPECT_EQ(form->size(), QSize(934, 562));
     EXPECT_EQ(form->font().pixelSize(), 20);
-    ExpectPlaced(*form, {{"PanelKlantlijst", "", {0, 0, 934, 562}},
-                         {"LabelZoekKlantnaam", "Zoek op naam start met <enter>, dubbelklik of OK selecteert",
-                          {24, 13, 549, 24}},
-                         {"EditZoekKlantnaam", "", {24, 65, 313, 32}},
-                         {"ButtonZoekKlant", "Zoek", {352, 56, 120, 50}},
-                         {"ButtonSetKlant", "OK", {648, 13, 120, 100}},
-                         {"ButtonKlantlijstSluiten", "Terug", {797, 13, 120, 100}},
-                         {"DBGridKlantlijst", "", {0, 136, 934, 426}}});
+    ExpectPlaced(
+        *form,
+        {{"PanelKlantlijst", "", {0, 0, 934, 562}},
+         {"LabelZoekKlantnaam", "Zoek op naam start met <enter>, dubbelklik of OK selecteert", {24, 13, 549, 24}},
+         {"EditZoekKlantnaam", "", {24, 65, 313, 32}},
+         {"ButtonZoekKlant", "Zoek", {352, 56, 120, 50}},
+         {"ButtonSetKlant", "OK", {648, 13, 120, 100}},
+         {"ButtonKlantlijstSluiten", "Terug", {797, 13, 120, 100}},
+         {"DBGridKlantlijst", "", {0, 136, 934, 426}}});
     const std::vector<std::pair<QString, int>> columns = {
-        {"Nr", 75},        {"Naam", 250},   {"Plaats", 200},   {"Contact", 200}, {"Adresinfo", 250},
-        {"Straat", 200},   {"Huisnr", 100}, {"Postcode", 150}, {"Land", 150},    {"Tel", 150},
-        {"Tel", 150},      {"Fax", 150},    {"Email", 250}};
+        {"Nr", 75},      {"Naam", 250},   {"Plaats", 200},   {"Contact", 200}, {"Adresinfo", 250},
+        {"Straat", 200}, {"Huisnr", 100}, {"Postcode", 150}, {"Land", 150},    {"Tel", 150},
+        {"Tel", 150},    {"Fax", 150},    {"Email", 250}};
     ASSERT_EQ(grid->model()->columnCount(), static_cast<int>(columns.size()));
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal), columns[c].first);

@@ -1,8 +1,7 @@
-#include "visit/FrmNewAantal.h"
-
+#include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 #include "ui/SpinEdit.h"
-#include "support/FormChecks.h"
+#include "visit/FrmNewAantal.h"
 #include "visit/QuantityDialog.h"
 
 #include <QComboBox>
@@ -31,10 +30,11 @@ protected:
     // The line's quantity as the caller hands it over; the person acts while the dialog is shown.
     int EditWith(std::function<void()> act) {
         person.OnShow(Screen::NewAantal, [&] {
+            form->Attach(person.shownState);
             form->show();
             act();
         });
-        return EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst");
+        return EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst").Tag;
     }
     void TypeQuantity(const QString& text) {
         spin->findChild<QLineEdit*>()->clear();
@@ -105,7 +105,12 @@ TEST_F(QuantityDialogScreenTest, OkAndEnterReleasedWriteTerugDoesNot) {
         {"OK", [&] { Click("ButtonNewAantalOK"); }, 1, 12},
         {"Enter released", [&] { QTest::keyRelease(spin, Qt::Key_Return); }, 1, 12},
         {"Terug", [&] { Click("ButtonNewAantalAnnuleer"); }, 0, 5},
-        {"Enter pressed only", [&] { QTest::keyPress(spin, Qt::Key_Return); form->close(); }, 0, 5},
+        {"Enter pressed only",
+         [&] {
+             QTest::keyPress(spin, Qt::Key_Return);
+             form->close();
+         },
+         0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,12 @@
-#include "visit/FrmSchapcontrole.h"
-
+#include "support/FormChecks.h"
 #include "support/TestDatabase.h"
+#include "support/qt/RecordingSoundPlayer.h"
+#include "support/qt/TimedKeys.h"
+#include "ui/QtPerson.h"
 #include "ui/SpinEdit.h"
 #include "visit/CustomerSelection.h"
-#include "support/FormChecks.h"
 #include "visit/FrmNewAantal.h"
+#include "visit/FrmSchapcontrole.h"
 #include "visit/QuantityDialog.h"
 
 #include <QApplication>
@@ -25,10 +27,12 @@ class ShelfCheckScreenTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht')");
-        Exec("insert into assortiment (APN,omschrijving,ean) values"
-             "(100,'Cola','8710000000001'),(200,'Chips','8710000000002')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht')");
+        Exec(
+            "insert into assortiment (APN,omschrijving,ean) values"
+            "(100,'Cola','8710000000001'),(200,'Chips','8710000000002')");
         SearchCustomers("");
         ASSERT_TRUE(SelectCustomer());
         form = std::make_unique<TFormSchapcontrole>();
@@ -38,17 +42,8 @@ protected:
         destroyGrid = form->findChild<QTableView*>("DBGridReturnAndDestroy");
         restockGrid = form->findChild<QTableView*>("DBGridRestock");
     }
-    void ShowActive() {
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    // The scanner types the code into whatever field has the focus and ends it with Enter.
-    void ScanIntoFocusedField(const QString& code) {
-        QWidget* focused = form->focusWidget();
-        QTest::keyClicks(focused, code);
-        QTest::keyClick(focused, Qt::Key_Return);
-    }
+    // The scanner types the code into the form's focused field and ends it with Enter.
+    void ScanIntoFocusedField(const QString& code) { TypeInto(form->focusWidget(), code); }
     void TypeQuantity(const QString& text) {
         quantity->findChild<QLineEdit*>()->clear();
         QTest::keyClicks(quantity, text);
@@ -124,7 +119,8 @@ TEST_F(ShelfCheckScreenTest, EachScanAddsItsLineAndLeavesTheFieldReadyForTheNext
         QTableView* grid;
         QTableView* otherGrid;
     };
-    for (const Side& side : {Side{destroyField, destroyGrid, restockGrid}, Side{restockField, restockGrid, destroyGrid}}) {
+    for (const Side& side :
+         {Side{destroyField, destroyGrid, restockGrid}, Side{restockField, restockGrid, destroyGrid}}) {
         SCOPED_TRACE(side.field->objectName().toStdString());
         Exec("delete from bestelregels");
         side.field->setFocus();
@@ -156,8 +152,25 @@ TEST_F(ShelfCheckScreenTest, CodeWithoutItsArticleStaysInTheField) {
     EXPECT_TRUE(Shown(destroyGrid).empty());
 }
 
+TEST_F(ShelfCheckScreenTest, AfterACodeWithoutItsArticleTheNextScanGoesIntoTheSameField) {
+    Exec("insert into assortiment (APN,omschrijving,ean) values (300,'Cola light','8710000000001')");  // a shared EAN
+    ShowActive(*form);
+    for (QLineEdit* field : {restockField, destroyField}) {
+        for (const QString code : {"999", "8710000000001"}) {  // no article, two articles
+            SCOPED_TRACE(field->objectName().toStdString() + " " + code.toStdString());
+            field->clear();
+            field->setFocus();
+            ScanIntoFocusedField(code);
+            EXPECT_EQ(field->text(), code);
+            EXPECT_TRUE(HoldsFocus(*form, field));
+        }
+    }
+    EXPECT_TRUE(Shown(destroyGrid).empty());
+    EXPECT_TRUE(Shown(restockGrid).empty());
+}
+
 TEST_F(ShelfCheckScreenTest, QuantityBelowOneIsRefusedOnLeavingTheFieldOrEnter) {
-    ShowActive();
+    ShowActive(*form);
     const std::vector<std::pair<QString, std::function<void()>>> cases = {
         {"0", [&] { restockField->setFocus(); }},
         {"-3", [&] { QTest::keyClick(quantity, Qt::Key_Return); }},
@@ -181,6 +194,7 @@ TEST_F(ShelfCheckScreenTest, WijzigChangesTheSelectedLineThroughTheQuantityDialo
     ScanIntoFocusedField("8710000000001");
     std::string title;
     person.OnShow(Screen::NewAantal, [&] {
+        dialog.Attach(person.shownState);
         dialog.show();
         title = dialog.windowTitle().toStdString();
         auto* spin = dialog.findChild<SpinEdit*>("SpinEditNewAantal");
@@ -203,4 +217,74 @@ TEST_F(ShelfCheckScreenTest, TerugPutsTheCustomersOpenOrdersBack) {
     Click("ButtonSchapcontroleSluiten");
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(dm.cdsDBsBestel.RecordCount(), 4);
+}
+
+TEST_F(ShelfCheckScreenTest, AScannerBurstBooksAsTypingDoes) {
+    QtPerson boxes;  // its key watcher is on, as in the program
+    ShowActive(*form);
+    uint64_t time = 1000;
+    for (QLineEdit* field : {destroyField, restockField}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        time = TypeWithEnter(time + 500, "8710000000001", kScannerGapMs);
+        EXPECT_EQ(field->text(), "");
+        EXPECT_TRUE(HoldsFocus(*form, field));
+    }
+    EXPECT_EQ(Shown(destroyGrid), Rows{"100|1|Cola"});
+    EXPECT_EQ(Shown(restockGrid), Rows{"100|1|Cola"});
+    EXPECT_TRUE(person.events.empty());
+}
+
+TEST_F(ShelfCheckScreenTest, EveryScanIsHeardAndSeenWithoutHidingTheText) {
+    RecordingSoundPlayer sounds;
+    form->show();
+    const QPalette own = restockField->palette();
+    struct Case {
+        const char* code;
+        bool soundOn;
+        Rows played;
+        bool booked;
+    };
+    for (const Case& c : {Case{"8710000000001", true, {"booked"}, true}, Case{"999", true, {"not booked"}, false},
+                          Case{"8710000000002", false, {}, true}}) {
+        SCOPED_TRACE(c.code);
+        Settings.scanSound = c.soundOn;
+        sounds.played.clear();
+        restockField->clear();
+        restockField->setFocus();
+        ScanIntoFocusedField(c.code);
+        EXPECT_EQ(sounds.played, c.played);
+        const QColor background = restockField->palette().color(QPalette::Base);
+        const QColor text = restockField->palette().color(QPalette::Text);
+        EXPECT_EQ(background.green() > background.red(), c.booked) << background.name().toStdString();
+        EXPECT_GT(qGray(background.rgb()) - qGray(text.rgb()), 100);
+        EXPECT_EQ(restockField->text(), c.booked ? "" : c.code);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return restockField->palette() == own; }, 2000));
+    }
+}
+
+TEST_F(ShelfCheckScreenTest, TheCountShowsThisVisitsScansAndATapListsTheUnrecognised) {
+    form->show();
+    auto* count = form->findChild<QPushButton*>("ButtonSchapTelling");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "Gescand: 0  Niet herkend: 0");
+    EXPECT_GE(count->font().pixelSize(), 20);
+    for (const QWidget* other : count->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != count) {
+            EXPECT_FALSE(other->geometry().intersects(count->geometry())) << other->objectName().toStdString();
+        }
+    }
+    ScanIntoFocusedField("8710000000001");
+    ScanIntoFocusedField("999");
+    destroyField->clear();
+    ScanIntoFocusedField("8710000000002");
+    restockField->setFocus();
+    ScanIntoFocusedField("12345");
+    EXPECT_EQ(count->text(), "Gescand: 2  Niet herkend: 2");
+
+    count->click();
+    EXPECT_EQ(person.events, Rows{"inform: Niet herkend bij dit bezoek:\n999\n12345"});
+    form->close();
+    form->show();
+    EXPECT_EQ(count->text(), "Gescand: 2  Niet herkend: 2");
 }

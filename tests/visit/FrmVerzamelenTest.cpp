@@ -1,8 +1,11 @@
-#include "visit/FrmVerzamelen.h"
-
 #include "context/Selection.h"
+#include "support/qt/BoxWatch.h"
+#include "support/qt/RecordingSoundPlayer.h"
+#include "support/qt/TimedKeys.h"
+#include "ui/QtPerson.h"
 #include "ui/SpinEdit.h"
 #include "visit/FormTest.h"
+#include "visit/FrmVerzamelen.h"
 #include "visit/QuantityDialog.h"
 
 #include <QLabel>
@@ -18,8 +21,9 @@ class FrmVerzamelenTest : public FormTest<TFormVerzamelen> {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        Exec("insert into assortiment values(123456,'','Kaas','','Zuivel','Kaas','8712345678906','00'),"
-             "(222222,'','Melk','','Zuivel','Melk',null,'00')");
+        Exec(
+            "insert into assortiment values(123456,'','Kaas','','Zuivel','Kaas','8712345678906','00'),"
+            "(222222,'','Melk','','Zuivel','Melk',null,'00')");
         Exec("insert into voorraad values(123456,10),(222222,10)");
         SelectNewCustomer(12, "Jansen");
         toPick = OrderOfKind("backorder");
@@ -106,10 +110,11 @@ TEST_F(FrmVerzamelenTest, WijzigCorrectsAPickedLine) {
     TypeIntoFocus("123456", Qt::Key_Return);
     Click("ButtonGepaktOK");
     Tabs()->setCurrentIndex(1);
-    person.OnShow(Screen::NewAantal, [] {
-        EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
-        QuantityDialog.quantity = 2;
-        QuantityDialog.Confirm();
+    person.OnShow(Screen::NewAantal, [this] {
+        EXPECT_EQ(person.Shown<TQuantityDialog>().title,
+                  "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
+        person.Shown<TQuantityDialog>().quantity = 2;
+        person.Shown<TQuantityDialog>().Confirm();
     });
     Click("ButtonGepaktEdit");
     EXPECT_EQ(OrderLines(picked), Lines{"1|123456|2"});
@@ -129,4 +134,54 @@ TEST_F(FrmVerzamelenTest, ReopeningShowsTheToPickTabWithOkEnabled) {
     EXPECT_FALSE(Find("ButtonGepaktEdit")->isEnabled());
     EXPECT_EQ(ScanField()->text(), "");
     EXPECT_EQ(Quantity()->WholeValue(), 1);
+}
+
+TEST_F(FrmVerzamelenTest, EveryScanAndPickIsHeardAndSeen) {
+    RecordingSoundPlayer sounds;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool booked;
+    };
+    for (const Case& c : {Case{"not to pick", [&] { TypeIntoFocus("999999", Qt::Key_Return); }, false},
+                          Case{"scan", [&] { TypeIntoFocus("123456", Qt::Key_Return); }, true},
+                          Case{"OK", [&] { Click("ButtonGepaktOK"); }, true},
+                          Case{"OK without a scan", [&] { Click("ButtonGepaktOK"); }, false}}) {
+        SCOPED_TRACE(c.what);
+        sounds.played.clear();
+        ScanField()->setFocus();
+        c.act();
+        EXPECT_EQ(sounds.played, Lines{c.booked ? "booked" : "not booked"});
+        const QColor background = ScanField()->palette().color(QPalette::Base);
+        EXPECT_EQ(background.green() > background.red(), c.booked) << background.name().toStdString();
+    }
+}
+
+TEST_F(FrmVerzamelenTest, AScanWhileABoxIsUpIsHeldAndScannedAgainAfterwards) {
+    QtPerson boxes;
+    SetPersonPort(&boxes);
+    RecordingSoundPlayer sounds;
+    bool stayed = false;
+    WhenBoxIsUp([&](QMessageBox& box) {
+        const uint64_t end = TypeWithEnter(5000, "123456", kScannerGapMs, KeysOf(box));
+        stayed = box.isVisible();
+        EXPECT_EQ(box.text(), "Dit product (APN 999999) moest niet meer gepakt worden.");
+        EXPECT_EQ(box.informativeText(), "Niet verwerkt: 123456");
+        KeyAt(end + 700, Qt::Key_Return, "\r", KeysOf(box));
+    });
+    TypeWithEnter(1000, "999999", kScannerGapMs);
+    QApplication::processEvents();
+    SetPersonPort(&person);
+    ShowForm();  // active again, as the desktop makes it once the box is gone
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(sounds.played, (Lines{"not booked", "not booked"}));
+    EXPECT_TRUE(Focused("EditScanGepakt"));
+    EXPECT_EQ(OrderLines(picked), Lines{});
+    const Lines log = DayLogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().substr(15), "Scan niet verwerkt tijdens melding: 123456");
+
+    TypeWithEnter(9000, "123456", kScannerGapMs);  // scanned again: a scan like any other
+    EXPECT_EQ(Quantity()->WholeValue(), 5);
+    EXPECT_TRUE(Focused("SpinEditGepaktaantal"));
 }

@@ -1,6 +1,6 @@
-#include "visit/Picking.h"
-
+#include "base/TextFile.h"
 #include "context/Selection.h"
+#include "visit/Picking.h"
 #include "visit/QuantityDialog.h"
 #include "visit/VisitTest.h"
 
@@ -12,10 +12,11 @@ class PickingTest : public VisitTest {
 protected:
     void SetUp() override {
         VisitTest::SetUp();
-        Exec("insert into assortiment values"
-             "(123456,'','Kaas',  '','Zuivel','Kaas','8712345678906','00'),"
-             "(222222,'','Melk',  '','Zuivel','Melk','12345678905','00'),"
-             "(333333,'','Yoghurt','','Zuivel','Yoghurt',null,'00')");
+        Exec(
+            "insert into assortiment values"
+            "(123456,'','Kaas',  '','Zuivel','Kaas','8712345678906','00'),"
+            "(222222,'','Melk',  '','Zuivel','Melk','12345678905','00'),"
+            "(333333,'','Yoghurt','','Zuivel','Yoghurt',null,'00')");
         Exec("insert into voorraad values(123456,10),(222222,10)");
         SelectNewCustomer(12, "Jansen");
         toPick = OrderOfKind("backorder");
@@ -106,9 +107,11 @@ TEST_F(PickingTest, ShortStockAndNoWritesNothing) {
 
 TEST_F(PickingTest, AvailableStockCountsEveryAanvulAndRestockOrder) {
     // 10 in the van; 3 picked here and 1 for a finished visit elsewhere; 1 taken back.
-    Exec("insert into bestelling values(90,13,now(),1,null,'aanvul',now()),(91,13,now(),1,null,'restock',null),"
-         "(92,13,now(),1,null,'backorder',null)");
-    Exec("insert into bestelregels values(" + std::to_string(picked) + ",2,123456,3),(90,1,123456,1),"
+    Exec(
+        "insert into bestelling values(90,13,now(),1,null,'aanvul',now()),(91,13,now(),1,null,'restock',null),"
+        "(92,13,now(),1,null,'backorder',null)");
+    Exec("insert into bestelregels values(" + std::to_string(picked) +
+         ",2,123456,3),(90,1,123456,1),"
          "(91,1,123456,1),(92,1,123456,50)");
     EXPECT_EQ(AvailableStock(123456), 7);
     EXPECT_EQ(AvailableStock(333333), 0);  // no stock row
@@ -178,7 +181,10 @@ TEST_F(PickingTest, QuantityZeroKeepsTheToPickLineAndAddsAnEmptyPickedLine) {
 }
 
 TEST_F(PickingTest, ALongCodeIsFoundByItsEanAndKeptWholeAsTheBatchCode) {
-    const std::string code = "010" "8712345678906" "1724";  // 20 characters
+    const std::string code =
+        "010"
+        "8712345678906"
+        "1724";  // 20 characters
     Scan(code);
     EXPECT_EQ(screen.quantity, 5);
     screen.RecordPick();
@@ -187,16 +193,26 @@ TEST_F(PickingTest, ALongCodeIsFoundByItsEanAndKeptWholeAsTheBatchCode) {
 }
 
 TEST_F(PickingTest, ScanTextsBecomeArticleNumbers) {
-    Exec("insert into assortiment values(444444,'','Boter','','Aaa','Boter','012345678905','00'),"
-         "(555555,'','Vla','','Zuivel','Vla','12345678905','00'),(666666,'','Ei','','Zuivel','Ei','','00')");
+    Exec(
+        "insert into assortiment values(444444,'','Boter','','Aaa','Boter','012345678905','00'),"
+        "(555555,'','Vla','','Zuivel','Vla','12345678905','00'),(666666,'','Ei','','Zuivel','Ei','','00')");
     const std::pair<std::string, int> cases[] = {
         {"123456", 123456},
-        {"8712345678906", 871234},                 // 13 digits alone: a short code
-        {"12345678901234", 123456},                // 14 characters: still short
-        {"0108712345678906", 123456},              // 16 characters: EAN
-        {"010" "0012345678905" "17", 444444},      // leading zeros do not count; first by category
-        {"010" "0000000000000" "17", 0},           // no article has this EAN
-        {"010" "9999999999999" "17", 0},
+        {"8712345678906", 871234},     // 13 digits alone: a short code
+        {"12345678901234", 123456},    // 14 characters: still short
+        {"0108712345678906", 123456},  // 16 characters: EAN
+        {"010"
+         "0012345678905"
+         "17",
+         444444},  // leading zeros do not count; first by category
+        {"010"
+         "0000000000000"
+         "17",
+         0},  // no article has this EAN
+        {"010"
+         "9999999999999"
+         "17",
+         0},
     };
     for (const auto& [code, apn] : cases) {
         screen.scanText = code;
@@ -233,7 +249,10 @@ TEST_F(PickingTest, AScanThatIsNoNumberEndsWithAMessageAndChangesNothing) {
 }
 
 TEST_F(PickingTest, ACodeLongerThanTheBatchCodeColumnIsRefused) {
-    const std::string fits = "010" "8712345678906" + std::string(34, '9');  // 50 characters
+    const std::string fits =
+        "010"
+        "8712345678906" +
+        std::string(34, '9');  // 50 characters
     screen.scanText = fits + "9";
     screen.quantity = 5;
     screen.RecordPick();
@@ -249,7 +268,11 @@ TEST_F(PickingTest, ACodeLongerThanTheBatchCodeColumnIsRefused) {
 
 TEST_F(PickingTest, ACodeWithAControlCharacterIsRefusedBeforeAnythingIsWritten) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"010" "8712345678906" "10L2405\x1D" "17240101", 29},  // GS1 parts apart by the group separator
+        {"010"
+         "8712345678906"
+         "10L2405\x1D"
+         "17240101",
+         29},  // GS1 parts apart by the group separator
         {"123456\t", 9},
         {"123456\x7F", 127},
         {"123456\x85", 133},
@@ -260,8 +283,8 @@ TEST_F(PickingTest, ACodeWithAControlCharacterIsRefusedBeforeAnythingIsWritten) 
         screen.scanText = code;
         screen.quantity = 5;
         screen.RecordPick();
-        const std::string refusal =
-            "inform: De gescande code bevat een stuurteken (tekencode " + std::to_string(character) + ") en wordt niet gebruikt.";
+        const std::string refusal = "inform: De gescande code bevat een stuurteken (tekencode " +
+                                    std::to_string(character) + ") en wordt niet gebruikt.";
         EXPECT_EQ(person.events, (Lines{refusal, refusal}));
         EXPECT_EQ(screen.focus, FocusRequest::ScanField);
     }
@@ -280,6 +303,35 @@ TEST_F(PickingTest, AFailingLineNumberReadWritesNothing) {
     EXPECT_TRUE(BatchCodes().empty());
 }
 
+TEST_F(PickingTest, APickIsOneStepAFailingStatementUndoesItAll) {
+    struct Case {
+        std::string trigger;  // makes the server refuse one statement of the pick
+        std::string failing;  // the statement the message names
+    };
+    const std::string pickedKey = std::to_string(picked) + ",2,123456";
+    const Case cases[] = {
+        {"before delete on bestelregels",
+         "delete from bestelregels \r\n where bestelnummer=" + std::to_string(toPick) + " and linenummer=1\r\n"},
+        {"before insert on bestelregels", "insert into bestelregels values(" + pickedKey + ",5)\r\n"},
+        {"before insert on bestelserienrs", "insert into bestelserienrs values(" + pickedKey + ",:serienummer)\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        Exec("create trigger refuse " + c.trigger + " for each row signal sqlstate '45000' set message_text='nee'");
+        person.events.clear();
+        Scan("123456");
+        screen.RecordPick();
+        Exec("drop trigger refuse");
+
+        EXPECT_EQ(person.events, Lines{"inform: Probleem met " + c.failing});
+        EXPECT_EQ(ReadFileBytes("log.txt").substr(ReadFileBytes("log.txt").rfind("Probleem met ")),
+                  "Probleem met " + c.failing + "\r\n");
+        EXPECT_EQ(ToPickLines(), Lines{"1|123456|5"});
+        EXPECT_EQ(PickedLines(), Lines{"1|333333|2"});
+        EXPECT_TRUE(BatchCodes().empty());
+    }
+}
+
 class PickedLineCorrectionTest : public PickingTest {
 protected:
     // Picks 5 of the article's 5 (or of 6, leaving 1 to pick) as line 2 of the picked order.
@@ -294,11 +346,12 @@ protected:
         ASSERT_TRUE(dm.cdsDBsBestelitems.Locate("apn", "123456"));
     }
     void Correct(int newQuantity) {
-        person.OnShow(Screen::NewAantal, [newQuantity] {
-            EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
-            EXPECT_EQ(QuantityDialog.quantity, 5);
-            QuantityDialog.quantity = newQuantity;
-            QuantityDialog.Confirm();
+        person.OnShow(Screen::NewAantal, [this, newQuantity] {
+            EXPECT_EQ(person.Shown<TQuantityDialog>().title,
+                      "ZIVOSales // Nieuw aantal voor APN 123456 uit aanvul-bestelling");
+            EXPECT_EQ(person.Shown<TQuantityDialog>().quantity, 5);
+            person.Shown<TQuantityDialog>().quantity = newQuantity;
+            person.Shown<TQuantityDialog>().Confirm();
         });
         screen.ChangePickedLineQuantity();
     }
@@ -334,9 +387,45 @@ TEST_F(PickedLineCorrectionTest, TheDifferenceGoesBackOntoTheToPickList) {
     }
 }
 
+TEST_F(PickedLineCorrectionTest, ACorrectionIsOneStepAFailingStatementUndoesItAll) {
+    struct Case {
+        int newQuantity;
+        std::string trigger;  // makes the server refuse one statement of the correction
+        std::string failing;  // the statement the message names
+    };
+    const std::string pickedLine = " where bestelnummer=" + std::to_string(picked) + " and linenummer=2\r\n";
+    const Case cases[] = {
+        {3, "before update on bestelregels for each row begin if old.bestelnummer=" + std::to_string(picked),
+         "update bestelregels set aantal=3\r\n" + pickedLine},
+        {3, "before insert on bestelregels for each row begin if new.bestelnummer=" + std::to_string(toPick),
+         "insert into bestelregels values(" + std::to_string(toPick) + ",1,123456,2)\r\n"},
+        {0, "before delete on bestelserienrs for each row begin if true",
+         "delete from bestelserienrs\r\n" + pickedLine},
+        {0, "before delete on bestelregels for each row begin if true", "delete from bestelregels\r\n" + pickedLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        Exec("delete from bestelregels where apn=123456");
+        Exec("delete from bestelserienrs");
+        Exec("insert into bestelregels values(" + std::to_string(toPick) + ",1,123456,0)");
+        PickFive(5);
+        Exec("create trigger refuse " + c.trigger +
+             " then signal sqlstate '45000' set message_text='nee'; end if; end");
+        person.events.clear();
+        Correct(c.newQuantity);
+        Exec("drop trigger refuse");
+
+        EXPECT_EQ(person.events, (Lines{"show: " + std::to_string(static_cast<int>(Screen::NewAantal)),
+                                        "inform: Probleem met " + c.failing}));
+        EXPECT_TRUE(ToPickLines().empty());
+        EXPECT_EQ(PickedLines(), (Lines{"1|333333|2", "2|123456|5"}));
+        EXPECT_EQ(BatchCodes().size(), 1u);
+    }
+}
+
 TEST_F(PickedLineCorrectionTest, TerugChangesNothing) {
     PickFive(5);
-    person.OnShow(Screen::NewAantal, [] {});
+    person.OnShow(Screen::NewAantal, [this] {});
     screen.ChangePickedLineQuantity();
     EXPECT_TRUE(ToPickLines().empty());
     EXPECT_EQ(PickedLines(), (Lines{"1|333333|2", "2|123456|5"}));
@@ -360,4 +449,63 @@ TEST_F(PickingTest, AMissingAanvulOrderIsMadeBeforeAnythingIsPicked) {
     Scan("123456");
     screen.RecordPick();
     EXPECT_EQ(OrderLines(remade), Lines{"1|123456|5"});
+}
+
+// The sound and the flash come with the box that explains them, not after it is closed.
+TEST_F(PickingTest, EachScanAndPickTellsWhetherItWasBookedBeforeAnyBox) {
+    screen.scanBooked = [&](bool booked) { person.events.push_back(booked ? "told: booked" : "told: not booked"); };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Lines events;
+    };
+    const auto pick = [&](const std::string& code, int quantity) {
+        screen.scanText = code;
+        screen.quantity = quantity;
+        screen.RecordPick();
+    };
+    const Case cases[] = {
+        {"scan", [&] { Scan("123456"); }, {"told: booked"}},
+        {"not to pick",
+         [&] { Scan("999999"); },
+         {"told: not booked", "inform: Dit product (APN 999999) moest niet meer gepakt worden."}},
+        {"no article number",
+         [&] { Scan("12a456"); },
+         {"told: not booked", "inform: De gescande code is geen artikelnummer: '12a456' is geen geheel getal."}},
+        {"too long",
+         [&] { Scan(std::string(51, '1')); },
+         {"told: not booked",
+          "inform: De gescande code is langer dan 50 tekens en kan niet als batchcode bewaard worden."}},
+        {"short stock, No",
+         [&] {
+             SetStock(123456, 3);
+             person.Answers({Answer::No});
+             Scan("123456");
+             SetStock(123456, 10);
+         },
+         {"told: not booked",
+          "ask: Van dit product (APN 123456) zijn er maar 3 op voorraad. Toch doorgaan met "
+          "uitleveren (zelf juiste aantal invullen)?"}},
+        {"OK, too many",
+         [&] { pick("123456", 9); },
+         {"told: not booked", "inform: Van dit product (APN 123456) moesten er maar 5 gepakt worden."}},
+        {"OK, below 0", [&] { pick("123456", -1); }, {"told: not booked", "inform: Een aantal kleiner dan 0 kan niet"}},
+        {"OK", [&] { pick("123456", 2); }, {"told: booked"}},
+        {"OK, picked line refused",
+         [&] {
+             Exec(
+                 "create trigger weiger_insert before insert on bestelserienrs for each row"
+                 " signal sqlstate '45000' set message_text='geweigerd'");
+             pick("123456", 1);
+         },
+         {"inform: Probleem met insert into bestelserienrs values(" + std::to_string(picked) +
+              ",3,123456,:serienummer)\r\n",
+          "told: not booked"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        person.events.clear();
+        c.act();
+        EXPECT_EQ(person.events, c.events);
+    }
 }

@@ -1,7 +1,6 @@
-#include "visit/QuantityDialog.h"
-
 #include "base/TextFile.h"
 #include "support/TestDatabase.h"
+#include "visit/QuantityDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,36 +24,38 @@ protected:
 
 TEST_F(QuantityDialogTest, TerugChangesNothing) {
     WhenShown([] {});
-    EXPECT_EQ(EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvul-bestelling"), 0);
-    EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 4711 uit aanvul-bestelling");
-    EXPECT_EQ(QuantityDialog.quantity, 5);
+    const TQuantityDialog dialog = EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvul-bestelling");
+    EXPECT_EQ(dialog.Tag, 0);
+    EXPECT_EQ(dialog.title, "ZIVOSales // Nieuw aantal voor APN 4711 uit aanvul-bestelling");
+    EXPECT_EQ(dialog.quantity, 5);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"3|5", "4|1"}));
 }
 
 TEST_F(QuantityDialogTest, ListsAddTensAndUnits) {
-    QuantityDialog.PrepareQuantityDialog();
-    QuantityDialog.quantity = 4;
-    QuantityDialog.AddTens(2);
-    QuantityDialog.AddUnits(3);
-    EXPECT_EQ(QuantityDialog.quantity, 27);
+    TQuantityDialog dialog;
+    dialog.PrepareQuantityDialog();
+    dialog.quantity = 4;
+    dialog.AddTens(2);
+    dialog.AddUnits(3);
+    EXPECT_EQ(dialog.quantity, 27);
 }
 
 TEST_F(QuantityDialogTest, OkWritesTheQuantityAndKeepsBatchCodes) {
     for (int quantity : {12, -2}) {
-        WhenShown([quantity] {
-            QuantityDialog.quantity = quantity;
-            QuantityDialog.Confirm();
+        WhenShown([this, quantity] {
+            person.Shown<TQuantityDialog>().quantity = quantity;
+            person.Shown<TQuantityDialog>().Confirm();
         });
-        EXPECT_EQ(EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst"), 1);
+        EXPECT_EQ(EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst").Tag, 1);
         EXPECT_EQ(Lines(), (std::vector<std::string>{"3|" + std::to_string(quantity), "4|1"}));
         EXPECT_EQ(BatchCodes(), 2);
     }
 }
 
 TEST_F(QuantityDialogTest, ZeroDeletesTheLineAndItsBatchCodes) {
-    WhenShown([] {
-        QuantityDialog.quantity = 0;
-        QuantityDialog.Confirm();
+    WhenShown([this] {
+        person.Shown<TQuantityDialog>().quantity = 0;
+        person.Shown<TQuantityDialog>().Confirm();
     });
     EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst");
     EXPECT_EQ(Lines(), std::vector<std::string>{"4|1"});
@@ -64,12 +65,13 @@ TEST_F(QuantityDialogTest, ZeroDeletesTheLineAndItsBatchCodes) {
 
 TEST_F(QuantityDialogTest, DatabaseErrorIsReportedAndTagStillOne) {
     Exec("drop table bestelregels");
-    QuantityDialog.PrepareQuantityDialog();
-    QuantityDialog.QuantityOrderNumber = "17";
-    QuantityDialog.QuantityLineNumber = "3";
-    QuantityDialog.quantity = 8;
-    QuantityDialog.Confirm();
-    EXPECT_EQ(QuantityDialog.Tag, 1);
+    TQuantityDialog dialog;
+    dialog.PrepareQuantityDialog();
+    dialog.QuantityOrderNumber = "17";
+    dialog.QuantityLineNumber = "3";
+    dialog.quantity = 8;
+    dialog.Confirm();
+    EXPECT_EQ(dialog.Tag, 1);
     const std::string message =
         "Probleem met update bestelregels set aantal=8\r\n where bestelnummer=17 and linenummer=3\r\n";
     EXPECT_EQ(person.events, std::vector<std::string>{"inform: " + message});
@@ -80,6 +82,6 @@ TEST_F(QuantityDialogTest, EmptyListOpensNoDialog) {
     dm.CloseBestel();
     dm.DBsBestel.SetLine(7, "where bestelnummer=-1");
     dm.OpenBestel();
-    EXPECT_EQ(EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst"), 0);
+    EXPECT_EQ(EditLineQuantity(dm.cdsDBsBestelitems, " uit aanvullijst").Tag, 0);
     EXPECT_TRUE(person.events.empty());
 }

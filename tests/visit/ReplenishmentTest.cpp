@@ -1,7 +1,6 @@
-#include "visit/Replenishment.h"
-
 #include "context/Selection.h"
 #include "visit/QuantityDialog.h"
+#include "visit/Replenishment.h"
 #include "visit/VisitTest.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +11,13 @@ class ReplenishmentTest : public VisitTest {
 protected:
     void SetUp() override {
         VisitTest::SetUp();
-        Exec("insert into assortiment values"
-             "(101,'',  'Appelsap','','Dranken','Sap', null,'00'),"
-             "(102,'',  'Peersap', '','Dranken','Sap', null,'00'),"
-             "(103,'',  'Cola',    '','Dranken','Fris',null,'00'),"
-             "(104,'',  'Oud bier','','Dranken','Fris',null,'ob'),"
-             "(201,'',  'Chips',   '','Snacks', 'Zout',null,'00')");
+        Exec(
+            "insert into assortiment values"
+            "(101,'',  'Appelsap','','Dranken','Sap', null,'00'),"
+            "(102,'',  'Peersap', '','Dranken','Sap', null,'00'),"
+            "(103,'',  'Cola',    '','Dranken','Fris',null,'00'),"
+            "(104,'',  'Oud bier','','Dranken','Fris',null,'ob'),"
+            "(201,'',  'Chips',   '','Snacks', 'Zout',null,'00')");
         Exec("insert into voorraad values(101,7)");
         SelectNewCustomer(12, "Jansen");
         backorder = OrderOfKind("backorder");
@@ -131,9 +131,9 @@ TEST_F(ReplenishmentTest, WijzigChangesTheLineThroughTheQuantityDialog) {
     };
     for (const Case& c : {Case{6, Lines{"1|103|6"}, Lines{}}, Case{0, Lines{}, Lines{"Cola"}}}) {
         person.OnShow(Screen::NewAantal, [&] {
-            EXPECT_EQ(QuantityDialog.title, "ZIVOSales // Nieuw aantal voor APN 103 uit aanvullijst");
-            QuantityDialog.quantity = c.newQuantity;
-            QuantityDialog.Confirm();
+            EXPECT_EQ(person.Shown<TQuantityDialog>().title, "ZIVOSales // Nieuw aantal voor APN 103 uit aanvullijst");
+            person.Shown<TQuantityDialog>().quantity = c.newQuantity;
+            person.Shown<TQuantityDialog>().Confirm();
         });
         screen.ChangeListLineQuantity();
         EXPECT_EQ(OrderLines(backorder), c.lines);
@@ -146,7 +146,7 @@ TEST_F(ReplenishmentTest, WijzigChangesTheLineThroughTheQuantityDialog) {
 TEST_F(ReplenishmentTest, WijzigThenTerugChangesNothing) {
     screen.FormShow();
     Add(4);
-    person.OnShow(Screen::NewAantal, [] {});
+    person.OnShow(Screen::NewAantal, [this] {});
     screen.ChangeListLineQuantity();
     EXPECT_EQ(OrderLines(backorder), Lines{"1|103|4"});
 }

@@ -1,10 +1,9 @@
-#include "visit/ShelfCheck.h"
-
-#include "context/Selection.h"
 #include "base/TextFile.h"
+#include "context/Selection.h"
 #include "support/TestDatabase.h"
 #include "visit/CustomerSelection.h"
 #include "visit/QuantityDialog.h"
+#include "visit/ShelfCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +13,14 @@ class ShelfCheckTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        Exec("insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
-             "(325,'Jansen','Dorpsstraat','12','Utrecht')");
-        Exec("insert into assortiment (APN,omschrijving,cat,subcat,ean) values"
-             "(100,'Cola','Drank','Fris','8710000000001'),(200,'Chips','Snack','Zout','8710000000002'),"
-             "(300,'Tweeling A','Snack','Zoet','8710000000009'),(301,'Tweeling B','Snack','Zoet','8710000000009'),"
-             "(400,'Lange code','Snack','Zoet','1234567890123456')");
+        Exec(
+            "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) values"
+            "(325,'Jansen','Dorpsstraat','12','Utrecht')");
+        Exec(
+            "insert into assortiment (APN,omschrijving,cat,subcat,ean) values"
+            "(100,'Cola','Drank','Fris','8710000000001'),(200,'Chips','Snack','Zout','8710000000002'),"
+            "(300,'Tweeling A','Snack','Zoet','8710000000009'),(301,'Tweeling B','Snack','Zoet','8710000000009'),"
+            "(400,'Lange code','Snack','Zoet','1234567890123456')");
         SearchCustomers("");
         ASSERT_TRUE(SelectCustomer());  // orders 1 destroy, 2 restock, 3 backorder, 4 aanvul
         shelf.FormShow();
@@ -37,8 +38,10 @@ protected:
     }
     // "linenummer|APN|aantal" of the lines of the customer's order of this kind.
     Rows Lines(const std::string& kind) {
-        return QueryRows("select r.linenummer,r.APN,r.aantal from bestelregels r join bestelling b"
-                         " on b.bestelnummer=r.bestelnummer where b.levorderref='" + kind + "' order by 1");
+        return QueryRows(
+            "select r.linenummer,r.APN,r.aantal from bestelregels r join bestelling b"
+            " on b.bestelnummer=r.bestelnummer where b.levorderref='" +
+            kind + "' order by 1");
     }
     // What a grid shows: "apn|aantal|omschr" of each row of the list.
     static Rows Grid(const RowList& list) {
@@ -82,13 +85,21 @@ TEST_F(ShelfCheckTest, ScansMakeOneLinePerArticlePerOrder) {
     const std::vector<ScanCase> cases = {
         {"first scan makes line 1", {{kDestroy, "8710000000001", 1}}, {"1|100|1"}, {}},
         {"same code twice raises the line",
-         {{kRestock, "8710000000001", 1}, {kRestock, "8710000000001", 1}}, {}, {"1|100|2"}},
-        {"same article on both sides", {{kDestroy, "8710000000001", 1}, {kRestock, "8710000000001", 1}},
-         {"1|100|1"}, {"1|100|1"}},
-        {"entered quantity, then more", {{kDestroy, "8710000000002", 5}, {kDestroy, "8710000000002", 5}},
-         {"1|200|10"}, {}},
-        {"next article gets the next line", {{kRestock, "8710000000002", 1}, {kRestock, "8710000000001", 3}},
-         {}, {"1|200|1", "2|100|3"}},
+         {{kRestock, "8710000000001", 1}, {kRestock, "8710000000001", 1}},
+         {},
+         {"1|100|2"}},
+        {"same article on both sides",
+         {{kDestroy, "8710000000001", 1}, {kRestock, "8710000000001", 1}},
+         {"1|100|1"},
+         {"1|100|1"}},
+        {"entered quantity, then more",
+         {{kDestroy, "8710000000002", 5}, {kDestroy, "8710000000002", 5}},
+         {"1|200|10"},
+         {}},
+        {"next article gets the next line",
+         {{kRestock, "8710000000002", 1}, {kRestock, "8710000000001", 3}},
+         {},
+         {"1|200|1", "2|100|3"}},
         {"sixteen-character code", {{kRestock, "1234567890123456", 1}}, {}, {"1|400|1"}},
     };
     for (const ScanCase& c : cases) {
@@ -171,13 +182,16 @@ TEST_F(ShelfCheckTest, QuantityBelowOneBecomesOneWithAMessage) {
 
 TEST_F(ShelfCheckTest, FailingStatementIsShownAndLoggedAndTheScanGoesOn) {
     Scan(kRestock, "8710000000001");
-    Exec("create trigger weiger_insert before insert on bestelregels for each row"
-         " signal sqlstate '45000' set message_text='geweigerd'");
-    Exec("create trigger weiger_update before update on bestelregels for each row"
-         " signal sqlstate '45000' set message_text='geweigerd'");
+    Exec(
+        "create trigger weiger_insert before insert on bestelregels for each row"
+        " signal sqlstate '45000' set message_text='geweigerd'");
+    Exec(
+        "create trigger weiger_update before update on bestelregels for each row"
+        " signal sqlstate '45000' set message_text='geweigerd'");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"8710000000002", "Probleem met insert into bestelregels values(2,2,200,1)\r\n"},
-        {"8710000000001", "Probleem met update bestelregels set aantal=aantal+1\r\n where bestelnummer=2 and apn=100\r\n"},
+        {"8710000000001",
+         "Probleem met update bestelregels set aantal=aantal+1\r\n where bestelnummer=2 and apn=100\r\n"},
     };
     std::string log;
     for (const auto& [code, message] : cases) {
@@ -219,10 +233,10 @@ TEST_F(ShelfCheckTest, WijzigOpensTheDialogOnTheSelectedLine) {
         std::string title;
         int shown = 0;
         person.OnShow(Screen::NewAantal, [&] {
-            title = QuantityDialog.title;
-            shown = QuantityDialog.quantity;
-            QuantityDialog.quantity = 9;
-            QuantityDialog.Confirm();
+            title = person.Shown<TQuantityDialog>().title;
+            shown = person.Shown<TQuantityDialog>().quantity;
+            person.Shown<TQuantityDialog>().quantity = 9;
+            person.Shown<TQuantityDialog>().Confirm();
         });
         shelf.EditQuantity(c.side);
         EXPECT_EQ(title, c.title);
@@ -257,9 +271,43 @@ TEST_F(ShelfCheckTest, MissingReturnOrderIsMadeRatherThanWritingIntoAnother) {
         Scan(kRestock, "8710000000002");
         EXPECT_EQ(Lines("destroy"), Rows{"1|100|1"});
         EXPECT_EQ(Lines("restock"), Rows{"1|200|1"});
-        EXPECT_EQ(QueryInt(std::string("select count(*) from bestelling where status=0 and levorderref='") + kind +
-                           "'"),
-                  1);
+        EXPECT_EQ(
+            QueryInt(std::string("select count(*) from bestelling where status=0 and levorderref='") + kind + "'"), 1);
         EXPECT_EQ(QueryInt("select count(*) from bestelling where status=0"), 4);
     }
+}
+
+TEST_F(ShelfCheckTest, EachScanTellsWhetherItWasBookedAndCountsForTheVisit) {
+    Rows told;
+    shelf.scanBooked = [&](ShelfSide side, bool booked) {
+        told.push_back(std::string(side == kRestock ? "restock " : "destroy ") + (booked ? "booked" : "not booked"));
+    };
+    Scan(kDestroy, "8710000000001");
+    Scan(kRestock, "8710000000009");  // two articles share it
+    Scan(kRestock, "999");
+    Scan(kRestock, "");  // Enter in an empty field is no code
+    Scan(kRestock, "8710000000002");
+    Exec(
+        "create trigger weiger_insert before insert on bestelregels for each row"
+        " signal sqlstate '45000' set message_text='geweigerd'");
+    Scan(kDestroy, "8710000000002");
+    EXPECT_EQ(told, (Rows{"destroy booked", "restock not booked", "restock not booked", "restock not booked",
+                          "restock booked", "destroy not booked"}));
+    EXPECT_EQ(shelf.ScanCountText(), "Gescand: 2  Niet herkend: 2");
+
+    person.events.clear();
+    shelf.FormClose();
+    shelf.FormShow();
+    EXPECT_EQ(shelf.ScanCountText(), "Gescand: 2  Niet herkend: 2");
+    shelf.ShowUnrecognisedCodes();
+    EXPECT_EQ(person.events, Rows{"inform: Niet herkend bij dit bezoek:\n8710000000009\n999"});
+
+    Exec("insert into klantlijst (klantnummer,achternaam,plaats) values(326,'Bakker','Zeist')");
+    SearchCustomers("Bakker");
+    ASSERT_TRUE(SelectCustomer());
+    shelf.FormShow();
+    EXPECT_EQ(shelf.ScanCountText(), "Gescand: 0  Niet herkend: 0");
+    person.events.clear();
+    shelf.ShowUnrecognisedCodes();
+    EXPECT_EQ(person.events, Rows{"inform: Alle scans van dit bezoek zijn herkend."});
 }

@@ -24,8 +24,8 @@ protected:
     }
     // The lines of an order as "linenummer|apn|aantal", by line number.
     std::vector<std::string> OrderLines(int order) {
-        return QueryRows("select linenummer,apn,aantal from bestelregels where bestelnummer=" +
-                         std::to_string(order) + " order by linenummer");
+        return QueryRows("select linenummer,apn,aantal from bestelregels where bestelnummer=" + std::to_string(order) +
+                         " order by linenummer");
     }
     // One field of every row, in list order.
     static std::vector<std::string> Column(const RowList& list, const std::string& field) {

@@ -1,28 +1,33 @@
 // Renders every screen of the application, in the state of a visit in progress on a scratch
 // database with a few rows, to one PNG file per screen (named after the screen), with its
-// caption drawn above it as a title bar.
+// caption drawn above it as a title bar; then one message box of each kind, over the
+// main menu.
 //
 // Usage: screens OUTPUT-FOLDER [MARIADB-SOCKET]
 // The socket defaults to $ZIVO_TEST_MYSQL_SOCKET; for example
 //   scripts/mariadb-private.sh start build/test-mariadb
 //   build/tools/screens/screens shots build/test-mariadb/mysqld.sock
-#include "context/Settings.h"
 #include "app/FrmScreens.h"
+#include "backoffice/DeliveryNoteScreen.h"
 #include "base/PersonPort.h"
 #include "context/DatabaseConnect.h"
-#include "visit/CustomerSelection.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
 #include "store/Schema.h"
+#include "ui/QtPerson.h"
 #include "ui/ScreenRegistry.h"
+#include "visit/CustomerSelection.h"
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
-
-#include <unistd.h>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,7 +91,7 @@ void PrepareDatabase(const std::string& socket) {
 }
 
 // The screen as a person sees it: its caption in a title bar above its client area.
-void Save(QWidget* screen, const QString& folder) {
+void Save(QWidget* screen, const QString& folder, const QString& name = QString()) {
     screen->show();
     QApplication::processEvents();
     const QPixmap client = screen->grab();
@@ -101,9 +106,39 @@ void Save(QWidget* screen, const QString& folder) {
     painter.drawText(QRect(10, 0, client.width() - 20, bar), Qt::AlignVCenter | Qt::AlignLeft, screen->windowTitle());
     painter.drawPixmap(0, bar, client);
     painter.end();
-    const QString path = folder + "/" + screen->objectName() + ".png";
+    const QString path = folder + "/" + (name.isEmpty() ? screen->objectName() : name) + ".png";
     if (!image.save(path)) throw std::runtime_error("cannot write " + path.toStdString());
     std::cout << path.toStdString() << "\n";
+}
+// One box of each kind as the program shows it, saved while it is up and then closed.
+void SaveBoxes(QWidget* owner, const QString& folder) {
+    QtPerson person;
+    SetPersonPort(&person);
+    owner->show();
+    owner->activateWindow();
+    const auto saveWhenUp = [&](const QString& name) {
+        QTimer::singleShot(0, [&, name] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            Save(box, folder, name);
+            box->done(0);
+        });
+    };
+    saveWhenUp("MessageBoxInformatie");
+    person.Inform("Assortiment is opgehaald");
+    saveWhenUp("MessageBoxYesNo");
+    person.Ask(
+        "Van dit product (APN 1001) zijn er maar 3 op voorraad. Toch doorgaan met uitleveren (zelf juiste "
+        "aantal invullen)?",
+        false);
+    saveWhenUp("MessageBoxYesNoCancel");
+    person.Ask(
+        "Er is nog een backorder voor deze klant. Kies Yes voor opsturen naar het centrale magazijn, kies No "
+        "voor weggooien, Cancel voor terug naar Beheer-Inzien.",
+        true);
+    saveWhenUp("MessageBoxFout");
+    person.ShowError("Lost connection to server during query");
+    SetPersonPort(nullptr);
 }
 }  // namespace
 
@@ -131,15 +166,18 @@ int main(int argc, char** argv) {
         Save(mainMenu.get(), output);
         for (Screen screen : {Screen::Schapcontrole, Screen::Klantlijst, Screen::Beheer, Screen::Aanvullen,
                               Screen::NewAantal, Screen::Verzamelen, Screen::Instellingen, Screen::Besteloverzicht,
-                              Screen::OverzichtZIVOSales}) {
+                              Screen::OverzichtZIVOSales, Screen::Pakbon, Screen::Dagafsluiting}) {
             QDialog* dialog = ScreenFor(screen);
             if (!dialog) continue;
             // The customer list opens only while no customer is selected; every other screen
             // shows the visit in progress (which the customer list ended when it opened).
             RunGuarded(screen == Screen::Klantlijst ? ClearCustomerSelection : ResumeOpenCustomer);
+            // The delivery note of the visit finished last.
+            if (screen == Screen::Pakbon) RunGuarded([] { DeliveryNoteScreen.Show(*LastFinishedVisit()); });
             Save(dialog, output);
             dialog->hide();
         }
+        SaveBoxes(mainMenu.get(), output);
         dataModule.DBsales.Execute(std::string("drop database ") + kDatabase);
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";

@@ -9,10 +9,10 @@ namespace webshopsim {
 
 // The user and password a request authenticated with.
 struct Credentials {
-  std::string user;
-  std::string password;
+    std::string user;
+    std::string password;
 
-  bool operator==(const Credentials&) const = default;
+    bool operator==(const Credentials&) const = default;
 };
 
 // The credentials of a "Basic <base64 of user:password>" header value, or

@@ -12,29 +12,29 @@ namespace webshopsim {
 
 // One <Line> block: the article number, the signed quantity and the batch code.
 struct OrderLine {
-  int productCode = 0;
-  int quantity = 0;
-  std::optional<std::string> batchCode;
+    int productCode = 0;
+    int quantity = 0;
+    std::optional<std::string> batchCode;
 };
 
 // The contents of one order file; texts are the Latin-1 values as an XML reader gives
 // them, with "&amp;", "&lt;" and the other references replaced.
 struct ParsedOrder {
-  std::string orderRef;  // the whole <Orderref> text
-  std::string kindText;  // "Vergoed", "Retour", "Levering" or "Backorder"
-  std::string date;      // dd-mm-yyyy
-  int employee = 0;      // the personnel number inside "(medewerker n)"
-  int customer = 0;      // the <username> element
-  std::string password;  // the <password> element, which must be the token
-  int pickupBranch = 0;  // <afhalenfiliaal>
-  std::vector<OrderLine> lines;
+    std::string orderRef;  // the whole <Orderref> text
+    std::string kindText;  // "Vergoed", "Retour", "Levering" or "Backorder"
+    std::string date;      // dd-mm-yyyy
+    int employee = 0;      // the personnel number inside "(medewerker n)"
+    int customer = 0;      // the <username> element
+    std::string password;  // the <password> element, which must be the token
+    int pickupBranch = 0;  // <afhalenfiliaal>
+    std::vector<OrderLine> lines;
 };
 
 // Thrown for a body that does not follow the order file layout; what() says
 // which line is wrong and why.
 class OrderFormatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Reads an order file: CR LF lines, <Order>, <Orderref>, the username and

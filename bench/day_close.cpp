@@ -1,0 +1,66 @@
+// The day close in a store of realistic size (50,000 articles in the van stock, 20,000
+// order lines): the differences between the count and what the van should hold, and one
+// scan into the count (EAN lookup, the count written, the counted list and its summary
+// read again).
+#include "backoffice/DayClose.h"
+#include "backoffice/VanCount.h"
+#include "support/BenchData.h"
+#include "support/FakePerson.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+BenchDatabase& Data() {
+    static BenchDatabase data;
+    static bool prepared = [] {
+        EnsureVanCountTable();
+        return true;
+    }();
+    (void)prepared;
+    return data;
+}
+
+std::string Gs1Code(int article) { return "010" + BenchDatabase::Ean(article) + "17"; }
+
+// The argument: 1 when every article with stock was counted at its van stock (the order
+// lines then make the differences), 0 when nothing was counted (every article with
+// stock differs).
+void Differences(benchmark::State& state) {
+    Connection& db = Data().Direct();
+    db.Execute("delete from dagtelling");
+    if (state.range(0) == 1) db.Execute("insert into dagtelling select APN,aantal,now() from voorraad where aantal>0");
+    size_t lines = 0;
+    for (auto _ : state) lines = VanDifferences().lines.size();
+    state.counters["differences"] = static_cast<double>(lines);
+}
+BENCHMARK(Differences)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void ExpectedStock(benchmark::State& state) {
+    Data();
+    for (auto _ : state) benchmark::DoNotOptimize(ExpectedVanStock().size());
+}
+BENCHMARK(ExpectedStock)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The argument is the number of articles counted so far: the scans go round those
+// articles, so the counted list that is read again after each scan keeps that length.
+void OneScan(benchmark::State& state) {
+    FakePerson person;
+    Connection& db = Data().Direct();
+    const int counted = static_cast<int>(state.range(0));
+    db.Execute("delete from dagtelling");
+    db.Execute("insert into dagtelling select APN,1,now() from assortiment where APN<=" +
+               std::to_string(BenchDatabase::Apn(counted)));
+    TDayClose screen;
+    screen.FormShow();
+    int article = 1;
+    for (auto _ : state) {
+        screen.scanText = Gs1Code(article);
+        screen.Scan();
+        article = article % counted + 1;
+    }
+    if (!person.events.empty()) state.SkipWithError(person.events.front().c_str());
+}
+BENCHMARK(OneScan)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// Saving the delivery note of a large visit: 200 lines over the four kinds (the delivered
+// ones with a batch code), in a store of realistic size, read from the store, signed and
+// written as a PDF into the day folder.
+#include "backoffice/DeliveryNote.h"
+#include "support/BenchData.h"
+#include "ui/DocumentPdf.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kFirstOrder = 100001;
+constexpr int kCustomer = 325;
+
+void AddVisitOf200Lines(Connection& db) {
+    static const char* kinds[] = {"aanvul", "restock", "destroy", "backorder"};
+    constexpr int linesPerKind[] = {80, 40, 40, 40};
+    db.Execute("update bestelling set status=1,uploaddatum=now()");  // earlier visits, all sent
+    db.Execute(
+        "insert into klantlijst (klantnummer,achternaam,straatnaam,huisnummer,plaats) "
+        "values(325,'Jansen','Dorpsstraat','12','Utrecht')");
+    std::string orders = "insert into bestelling values";
+    std::string lines = "insert into bestelregels values";
+    std::string codes = "insert into bestelserienrs values";
+    for (int k = 0; k < 4; ++k) {
+        const std::string order = std::to_string(kFirstOrder + k);
+        orders += std::string(k ? "," : "") + "(" + order + "," + std::to_string(kCustomer) + ",now(),1,null,'" +
+                  kinds[k] + "',null)";
+        for (int line = 1; line <= linesPerKind[k]; ++line) {
+            const std::string key = order + "," + std::to_string(line) + "," +
+                                    std::to_string(BenchDatabase::Apn((k * 97 + line) * 37 % 50000 + 1));
+            lines += std::string(k || line > 1 ? "," : "") + "(" + key + "," + std::to_string(line % 9 + 1) + ")";
+            if (k == 0) codes += std::string(line > 1 ? "," : "") + "(" + key + ",'L" + std::to_string(line) + "')";
+        }
+    }
+    db.Execute(orders);
+    db.Execute(lines);
+    db.Execute(codes);
+}
+
+QImage Signature() {
+    QImage image(1230, 570, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 9));
+    for (int x = 0; x < 1200; x += 40) painter.drawLine(x, 500 - x / 3, x + 40, 100 + x / 4);
+    return image;
+}
+
+void SaveDeliveryNoteOf200Lines(benchmark::State& state) {
+    static BenchDatabase data;
+    static const bool prepared = (AddVisitOf200Lines(data.Direct()), true);
+    (void)prepared;
+    const std::optional<Visit> visit = LastFinishedVisit(kCustomer);
+    const QImage signature = Signature();
+    for (auto _ : state) {
+        const DeliveryNote note = LoadDeliveryNote(*visit);
+        SaveDocumentPdf(DeliveryNotePath(note), DeliveryNoteDocument(note, "P. de Vries"), signature);
+    }
+    const DeliveryNote note = LoadDeliveryNote(*visit);
+    int lines = 0;
+    for (const DeliverySection& section : note.sections) lines += int(section.lines.size());
+    if (lines != 200) state.SkipWithError("the note does not have 200 lines");
+}
+BENCHMARK(SaveDeliveryNoteOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);  // fonts for the PDF
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "backoffice/DayCloseFigures.h"
+
+#include "store/SalesDM.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// One row per stock row and per "aanvul" or "restock" line, with what it adds to the van.
+const std::string kExpectedStockRows =
+    "select APN,aantal as verwacht,0 as geteld,0 as gescand from voorraad"
+    " union all select r.APN,if(b.levorderref='aanvul',-r.aantal,r.aantal),0,0"
+    " from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
+    " where b.levorderref in ('aanvul','restock')";
+
+int Number(const RowData& data, size_t row, size_t column) {
+    return static_cast<int>(std::strtol(std::string(data.Text(row, column)).c_str(), nullptr, 10));
+}
+
+std::string Text(const RowData& data, size_t row, size_t column) { return std::string(data.Text(row, column)); }
+
+std::string OfDay(const std::string& column, const LocalTime& day) {
+    return "date_format(" + column + ",'%Y%m%d')='" + FormatYmd(day) + "'";
+}
+
+RowData Query(const std::string& sql) { return DMsales->DBsales.Query(sql); }
+
+int GroupOf(DifferenceKind kind) { return static_cast<int>(kind); }
+}  // namespace
+
+std::vector<ArticleStock> ExpectedVanStock() {
+    const RowData data =
+        Query("select APN,sum(verwacht) from (" + kExpectedStockRows + ") x group by APN order by APN");
+    std::vector<ArticleStock> stock(data.RowCount());
+    for (size_t row = 0; row < data.RowCount(); ++row) stock[row] = {Number(data, row, 0), Number(data, row, 1)};
+    return stock;
+}
+
+DifferenceList ClassifyDifferences(const std::vector<CountedArticle>& articles) {
+    DifferenceList result;
+    for (const CountedArticle& article : articles) {
+        if (article.counted == article.expected) continue;
+        DifferenceKind kind = DifferenceKind::Over;
+        if (article.counted < article.expected)
+            kind = article.scanned ? DifferenceKind::Short : DifferenceKind::NotScanned;
+        result.lines.push_back({article, kind});
+        const int pieces = article.counted - article.expected;
+        if (pieces < 0)
+            result.piecesShort -= pieces;
+        else
+            result.piecesOver += pieces;
+    }
+    std::sort(result.lines.begin(), result.lines.end(), [](const Difference& a, const Difference& b) {
+        if (a.kind != b.kind) return GroupOf(a.kind) < GroupOf(b.kind);
+        if (std::abs(a.Pieces()) != std::abs(b.Pieces())) return std::abs(a.Pieces()) > std::abs(b.Pieces());
+        return a.article.apn < b.article.apn;
+    });
+    return result;
+}
+
+DifferenceList VanDifferences() {
+    const RowData data = Query(
+        "select d.APN,d.verwacht,d.geteld,d.gescand,ifnull(a.omschrijving,'') from"
+        " (select APN,sum(verwacht) as verwacht,sum(geteld) as geteld,max(gescand) as gescand from (" +
+        kExpectedStockRows +
+        " union all select APN,0,aantal,1 from dagtelling) x group by APN having sum(verwacht)<>sum(geteld)) d"
+        " left join assortiment a on a.APN=d.APN");
+    std::vector<CountedArticle> articles(data.RowCount());
+    for (size_t row = 0; row < data.RowCount(); ++row)
+        articles[row] = {Number(data, row, 0), Text(data, row, 4), Number(data, row, 1), Number(data, row, 2),
+                         Number(data, row, 3) != 0};
+    return ClassifyDifferences(articles);
+}
+
+ReturnsToHandIn ReturnsOfDay(const LocalTime& day) {
+    const RowData data = Query(
+        "select r.APN,ifnull(min(a.omschrijving),''),"
+        "sum(if(b.levorderref='destroy',r.aantal,0)) as half,sum(if(b.levorderref='restock',r.aantal,0)) as full"
+        " from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
+        " left join assortiment a on a.APN=r.APN"
+        " where b.levorderref in ('destroy','restock') and " +
+        OfDay("b.datum", day) + " group by r.APN having half<>0 or full<>0 order by r.APN");
+    ReturnsToHandIn returns;
+    for (size_t row = 0; row < data.RowCount(); ++row) {
+        const ReturnLine line{Number(data, row, 0), Text(data, row, 1), Number(data, row, 2), Number(data, row, 3)};
+        returns.lines.push_back(line);
+        returns.halfCredit += line.halfCredit;
+        returns.fullCredit += line.fullCredit;
+    }
+    return returns;
+}
+
+std::vector<DayVisit> VisitsOfDay(const LocalTime& day) {
+    const RowData data = Query(
+        "select b.klantnummer,ifnull(k.achternaam,''),ifnull(k.plaats,''),b.bestelnummer,ifnull(b.levorderref,'')"
+        " from bestelling b left join klantlijst k on k.klantnummer=b.klantnummer where " +
+        OfDay("b.datum", day) + " order by b.bestelnummer");
+    std::vector<DayVisit> visits;
+    for (size_t row = 0; row < data.RowCount(); ++row) {
+        const int customer = Number(data, row, 0);
+        auto visit = std::find_if(visits.begin(), visits.end(),
+                                  [customer](const DayVisit& v) { return v.customer == customer; });
+        if (visit == visits.end())
+            visit = visits.insert(visits.end(), {customer, Text(data, row, 1), Text(data, row, 2), {}});
+        visit->orders.push_back({Number(data, row, 3), Text(data, row, 4)});
+    }
+    return visits;
+}

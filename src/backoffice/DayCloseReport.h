@@ -1,0 +1,28 @@
+// The day-close report: the differences of the count, the returned goods to hand in and
+// the day's visits, as a document for the day folder ("Dagafsluiting" + yyyymmdd + ".pdf")
+// and the printer, and as the tables the counting screen shows.
+#pragma once
+
+#include "backoffice/DayCloseFigures.h"
+#include "backoffice/VanCount.h"
+#include "base/Document.h"
+
+#include <string>
+
+// "1 stuk", "85 stuks".
+std::string PiecesText(int pieces);
+// "12 artikelen, 85 stuks".
+std::string CountSize(const VanCountSummary& count);
+// "Telling sinds 05-03-2024 17:02: 12 artikelen, 85 stuks", or that nothing was counted.
+std::string VanCountText(const VanCountSummary& count);
+
+// The tables, with their column titles also while they have no rows; one totals line.
+DocumentSection DifferencesSection(const DifferenceList& differences);
+DocumentSection ReturnsSection(const ReturnsToHandIn& returns);
+DocumentSection VisitsSection(const std::vector<DayVisit>& visits);
+
+// The whole report as it stands at this moment, with today's returns and visits.
+Document DayCloseDocument();
+
+// The report's path in today's day folder.
+std::string DayCloseReportPath();

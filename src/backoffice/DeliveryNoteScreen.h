@@ -1,0 +1,36 @@
+// The delivery-note screen's logic: which visit's note it shows, the signer's name, the
+// note as it prints, where it is saved and what the person is told after saving or
+// printing. The screen draws, saves and prints the note itself (Qt).
+#pragma once
+
+#include "backoffice/DeliveryNote.h"
+#include "base/Document.h"
+
+#include <string>
+
+class TDeliveryNoteScreen {
+public:
+    // Loads the visit's note, with no signer yet, and shows the screen modally.
+    void Show(const Visit& visit);
+    // "Pakbon" on the management screen: the note of the visit finished last, or a word
+    // that there is none yet.
+    void ShowLastVisit();
+    // "Pakbon" on the daily overview: the note of the visit (customer and day) of the
+    // recent-orders list's current order, when that order is finished.
+    void ShowVisitOfListedOrder();
+
+    // The note as it prints, with the signer's name under the signature.
+    Document NoteDocument() const;
+    // Where the note is saved; makes its day folder when that is missing.
+    std::string SavePath() const;
+    void TellSaved(const std::string& path) const;
+    // printed is false when there was no printer to print on.
+    void TellPrinted(bool printed, const std::string& path) const;
+
+    DeliveryNote note;
+    std::string signerName;
+    std::string title = "ZIVO // Pakbon";
+};
+
+// The one delivery-note screen of the process (the form shows and edits this instance).
+extern TDeliveryNoteScreen DeliveryNoteScreen;

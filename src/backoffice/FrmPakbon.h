@@ -1,0 +1,44 @@
+// The delivery-note screen FormPakbon: the note as it will print, a field to sign in, the
+// signer's name, and "Opslaan", "Afdrukken" and "Terug". Shows and edits the process's
+// DeliveryNoteScreen.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QShowEvent;
+class SignaturePad;
+
+class TFormPakbon : public QDialog {
+public:
+    explicit TFormPakbon(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void EditNaamChange();
+    void ButtonWissenClick();
+    void ButtonOpslaanClick();
+    void ButtonAfdrukkenClick();
+    void ButtonPakbonSluitenClick();
+    // Saves the note as it shows now; returns where.
+    std::string Save();
+    void ShowPreview();
+    void Redraw();
+
+    QScrollArea* ScrollBoxVoorbeeld;
+    QLabel* ImageVoorbeeld;
+    SignaturePad* PaintBoxHandtekening;
+    QPushButton* ButtonWissen;
+    QLineEdit* EditNaam;
+    QPushButton* ButtonOpslaan;
+    QPushButton* ButtonAfdrukken;
+    QPushButton* ButtonPakbonSluiten;
+};

@@ -1,0 +1,43 @@
+// The count of the van at the day close: the counted pieces per article, kept in the
+// table "dagtelling" beside the six tables of the schema. Every scan is written at once,
+// so a closed screen, a restart or a crash loses nothing and the count goes on later.
+#pragma once
+
+#include "base/Clock.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CountedLine {
+    int apn = 0;
+    std::string description;  // empty for an article the assortment does not know
+    int counted = 0;
+    LocalTime since;  // the article's first scan in this count
+};
+
+// Creates the count table when the database does not have it yet.
+void EnsureVanCountTable();
+
+// The article as the count shows it, when the assortment or the van stock knows it.
+std::optional<CountedLine> CountableArticle(int apn);
+
+// Adds pieces to the article's count (a first scan records the moment) and returns the
+// article's line as the table holds it now.
+CountedLine AddToVanCount(const CountedLine& article, int pieces);
+// Sets the article's count; 0 takes the article out of the count.
+void SetVanCount(int apn, int pieces);
+// Empties the count for a new one.
+void ClearVanCount();
+
+// Every counted article, in the order of the touch list.
+std::vector<CountedLine> ReadVanCount();
+// The touch list's order: by description without regard to case, then by APN.
+bool ListedBefore(const CountedLine& a, const CountedLine& b);
+
+struct VanCountSummary {
+    int articles = 0;
+    int pieces = 0;
+    std::optional<LocalTime> since;  // the first scan of the count; none while it is empty
+};
+VanCountSummary Summarise(const std::vector<CountedLine>& lines);

@@ -1,0 +1,216 @@
+// The counting screen as a person uses it: scans typed into the focused field, a count
+// that survives closing the screen and a restart, a correction on the touch list, the
+// differences, and the PDF report read back as text.
+#include "VisitFixture.h"
+#include "backoffice/FrmDagafsluiting.h"
+#include "context/DatabaseConnect.h"
+#include "context/DayLog.h"
+#include "support/FormChecks.h"
+#include "ui/SpinEdit.h"
+#include "ui/TouchStyle.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+
+using Rows = std::vector<std::string>;
+
+class FrmDagafsluitingTest : public VisitTest {
+protected:
+    void SetUp() override {
+        VisitTest::SetUp();
+        Exec("update assortiment set ean='8710000004711' where APN=4711");
+        Exec("insert into voorraad values(4711,10),(42,5),(99,3)");
+        AddOrder(1, 325, "aanvul");
+        AddOrder(2, 325, "destroy");
+        AddOrder(3, 325, "restock");
+        AddLine(1, 1, 4711, 2);
+        AddLine(2, 1, 42, 1);
+        AddLine(3, 1, 99, 2);
+        // What the van should hold: 4711: 8, 42: 5, 99: 5.
+    }
+    void TearDown() override {
+        form.reset();
+        VisitTest::TearDown();
+    }
+    void ShowForm() {
+        if (!form) form = std::make_unique<TFormDagafsluiting>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    template <class Widget = QWidget>
+    Widget* Find(const char* name) {
+        auto* widget = form->template findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    // Types into whatever field has the focus and ends with Enter, as the scanner does.
+    void Scan(const QString& code) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, Find("EditScanTelling"));
+        QTest::keyClicks(focused, code);
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+    void TypeQuantity(const QString& number) {
+        auto* quantity = Find<SpinEdit>("SpinEditTelaantal");
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, number);
+        Find("EditScanTelling")->setFocus();
+    }
+    // Every row the grid shows, cells joined with "|".
+    Rows Grid(const char* name) {
+        QAbstractItemModel* model = Find<QTableView>(name)->model();
+        Rows rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            std::string text;
+            for (int column = 0; column < model->columnCount(); ++column)
+                text += (column ? "|" : "") + L(model->index(row, column).data().toString());
+            rows.push_back(text);
+        }
+        return rows;
+    }
+    std::string Label(const char* name) { return L(Find<QLabel>(name)->text()); }
+    // The PDF's text as laid out on the page, one line per printed line (a table row stays
+    // one line), blanks between words made single.
+    Rows PdfLines(const std::string& pdf) {
+        const std::string text = folder.File("report.txt");
+        const std::string command = "pdftotext -layout -enc Latin1 '" + pdf + "' '" + text + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string bytes = ReadFileBytes(text);
+        Rows lines;
+        for (std::string_view line : TextLines(bytes))
+            lines.push_back(std::regex_replace(std::string(line), std::regex(" +"), " "));
+        return lines;
+    }
+    // Whether a line holds the text; when none does, says what the lines were.
+    static ::testing::AssertionResult HasLine(const Rows& lines, const std::string& wanted) {
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&](const std::string& line) { return line.find(wanted) != std::string::npos; }))
+            return ::testing::AssertionSuccess();
+        std::string all;
+        for (const std::string& line : lines) all += "\n  " + line;
+        return ::testing::AssertionFailure() << "no line holds '" << wanted << "' in:" << all;
+    }
+
+    std::unique_ptr<TFormDagafsluiting> form;
+};
+
+TEST_F(FrmDagafsluitingTest, LayoutAndOpening) {
+    ShowForm();
+    EXPECT_EQ(L(form->windowTitle()), "ZIVOSales // Dagafsluiting - 05-03-2024");
+    EXPECT_EQ(form->size(), QSize(934, 662));
+    const std::vector<PlacedControl> top = {{"EditScanTelling", "", {24, 13, 330, 38}},
+                                            {"LabelScanTelling", "Scan artikel", {24, 78, 200, 30}},
+                                            {"SpinEditTelaantal", "", {233, 75, 121, 40}},
+                                            {"ButtonTellingWijzig", "Wijzig", {372, 23, 100, 80}},
+                                            {"ButtonNieuweTelling", "Nieuwe telling", {486, 13, 120, 100}},
+                                            {"ButtonOpslaan", "Opslaan", {620, 13, 160, 48}},
+                                            {"ButtonAfdrukken", "Afdrukken", {620, 65, 160, 48}},
+                                            {"ButtonDagafsluitingSluiten", "Terug", {800, 13, 120, 100}}};
+    ExpectPlaced(*form, top);
+    for (size_t a = 0; a < top.size(); ++a)
+        for (size_t b = a + 1; b < top.size(); ++b)
+            EXPECT_FALSE(top[a].place.intersects(top[b].place)) << top[a].name << " " << top[b].name;
+    ExpectPlaced(*form, {{"PanelTelScan", "", {0, 0, 934, 137}},
+                         {"LabelTelstand", "Er is nog niets geteld.", {24, 140, 886, 30}},
+                         {"LabelLaatsteScan", "", {24, 172, 886, 30}},
+                         {"PageControlDagafsluiting", "", {0, 205, 934, 457}},
+                         {"DBGridGeteld", "", {0, 0, 926, 412}},
+                         {"GridVerschillen", "", {0, 0, 926, 372}},
+                         {"LabelVerschilTotalen", "", {10, 377, 906, 30}},
+                         {"GridRetouren", "", {0, 0, 926, 372}},
+                         {"LabelRetourTotalen", "", {10, 377, 906, 30}}});
+    auto* tabs = Find<QTabWidget>("PageControlDagafsluiting");
+    EXPECT_EQ(L(tabs->tabText(0)) + "/" + L(tabs->tabText(1)) + "/" + L(tabs->tabText(2)),
+              "Geteld/Verschillen/Retouren");
+    const Rows tabOrder = TabOrder(*form, "SpinEditTelaantal");
+    EXPECT_EQ(Rows(tabOrder.begin(), tabOrder.begin() + 7),
+              (Rows{"SpinEditTelaantal", "EditScanTelling", "ButtonTellingWijzig", "ButtonNieuweTelling",
+                    "ButtonOpslaan", "ButtonAfdrukken", "ButtonDagafsluitingSluiten"}));
+    EXPECT_TRUE(HoldsFocus(*form, Find("EditScanTelling")));
+    EXPECT_EQ(Find<SpinEdit>("SpinEditTelaantal")->WholeValue(), 1);
+    EXPECT_TRUE(Find<QTableView>("DBGridGeteld")->isVisible());
+}
+
+TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved) {
+    ShowForm();
+    Scan("4711");
+    TypeQuantity("6");
+    Scan("42");
+    EXPECT_EQ(Grid("DBGridGeteld"), (Rows{"42|Caf\xe9 cr\xe8me|6", "4711|Pindakaas 350g|1"}));
+    EXPECT_EQ(Label("LabelLaatsteScan"), "Geteld: APN 42 Caf\xe9 cr\xe8me, nu 6 stuks");
+    Click("ButtonDagafsluitingSluiten");
+    EXPECT_FALSE(form->isVisible());
+    form.reset();
+
+    // The program starts again: a new data module, a new screen.
+    TDMsales restarted;
+    DMsales = &restarted;
+    ASSERT_TRUE(ConnectFromSettings(restarted));
+    ShowForm();
+    EXPECT_EQ(Grid("DBGridGeteld"), (Rows{"42|Caf\xe9 cr\xe8me|6", "4711|Pindakaas 350g|1"}));
+    EXPECT_EQ(Label("LabelTelstand"), "Telling sinds 05-03-2024 10:00: 2 artikelen, 7 stuks");
+
+    Find<QTableView>("DBGridGeteld")->selectRow(0);  // a touch on the line of 42
+    TypeQuantity("4");
+    Click("ButtonTellingWijzig");
+    Scan(QString("010") + "8710000004711" + "17");
+    TypeQuantity("2");
+    Scan("4711");
+    Scan("123456");  // in the van although it should not be
+    EXPECT_EQ(Grid("DBGridGeteld"),
+              (Rows{"42|Caf\xe9 cr\xe8me|4", "123456|Grootverpakking|1", "4711|Pindakaas 350g|4"}));
+
+    Find<QTabWidget>("PageControlDagafsluiting")->setCurrentIndex(1);
+    const Rows differences = {"4711|Pindakaas 350g|8|4|-4|Tekort", "42|Caf\xe9 cr\xe8me|5|4|-1|Tekort",
+                              "123456|Grootverpakking|0|1|+1|Teveel", "99|Leeg|5|0|-5|Niet gescand"};
+    EXPECT_EQ(Grid("GridVerschillen"), differences);
+    EXPECT_EQ(Label("LabelVerschilTotalen"), "Tekort: 10 stuks   Teveel: 1 stuk");
+    Find<QTabWidget>("PageControlDagafsluiting")->setCurrentIndex(2);
+    EXPECT_EQ(Grid("GridRetouren"), (Rows{"42|Caf\xe9 cr\xe8me|1|0", "99|Leeg|0|2"}));
+    EXPECT_EQ(Label("LabelRetourTotalen"), "Totaal retour 50 %: 1 stuk   retour 100 %: 2 stuks");
+
+    person.events.clear();
+    Click("ButtonOpslaan");
+    const std::string pdf = DayFolderFor("20240305") + "/Dagafsluiting20240305.pdf";
+    EXPECT_EQ(person.events, Rows{"inform: De dagafsluiting is opgeslagen als " + pdf});
+    Rows text = PdfLines(pdf);
+    for (const std::string& line : differences) {
+        const std::string printed = std::regex_replace(line, std::regex("\\|"), " ");
+        EXPECT_TRUE(HasLine(text, printed)) << printed;
+    }
+    for (const char* line : {"Dagafsluiting 05-03-2024", "Tekort: 10 stuks Teveel: 1 stuk", "42 Caf\xe9 cr\xe8me 1 0",
+                             "99 Leeg 0 2", "325 Jansen Utrecht 1, 2, 3"})
+        EXPECT_TRUE(HasLine(text, line)) << line;
+
+    // A later save replaces the report and leaves nothing else behind.
+    TypeQuantity("5");
+    Scan("99");
+    Click("ButtonOpslaan");
+    text = PdfLines(pdf);
+    EXPECT_FALSE(HasLine(text, "Niet gescand"));
+    EXPECT_TRUE(HasLine(text, "Tekort: 5 stuks Teveel: 1 stuk"));
+    Rows files;
+    for (const auto& entry : std::filesystem::directory_iterator(DayFolderFor("20240305")))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (Rows{"Dagafsluiting20240305.pdf", "LogVandaag.txt"}));
+    EXPECT_EQ(DayLogLines(),
+              (Rows{"20240305 10:00 Telling dagafsluiting begonnen", "20240305 10:00 Dagafsluiting opgeslagen: " + pdf,
+                    "20240305 10:00 Dagafsluiting opgeslagen: " + pdf}));
+    form.reset();
+}

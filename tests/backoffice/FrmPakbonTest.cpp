@@ -1,0 +1,173 @@
+#include "VisitFixture.h"
+#include "backoffice/DeliveryNoteScreen.h"
+#include "backoffice/FrmPakbon.h"
+#include "support/FormChecks.h"
+#include "support/PdfText.h"
+#include "ui/SignaturePad.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointingDevice>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+class FrmPakbonTest : public VisitTest {
+protected:
+    void SetUp() override {
+        VisitTest::SetUp();
+        Settings.companyName = "Groothandel Z\xe9ro";
+        Settings.companyAddress = "Kade 1, 1011 AB Amsterdam";
+        AddOrder(10, 325, "aanvul", "2024-03-05 14:30:00", 1);
+        AddOrder(11, 325, "restock", "2024-03-05 14:30:00", 1);
+        AddOrder(12, 325, "destroy", "2024-03-05 14:30:00", 1);
+        AddOrder(13, 325, "backorder", "2024-03-05 14:30:00", 1);
+        AddLine(10, 1, 4711, 3, {"L2405"});
+        AddLine(10, 2, 42, 2);
+        AddLine(11, 1, 123456, 4);
+        AddLine(12, 1, 42, 1);
+        AddLine(13, 1, 4711, 6);
+        DeliveryNoteScreen = TDeliveryNoteScreen();
+        DeliveryNoteScreen.note = LoadDeliveryNote({325, LocalTime{2024, 3, 5}});
+        form = std::make_unique<TFormPakbon>();
+    }
+    void TearDown() override {
+        form.reset();
+        VisitTest::TearDown();
+    }
+    template <typename T>
+    T* Find(const char* name) {
+        T* widget = form->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void Click(const char* button) { QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton); }
+    SignaturePad* Pad() { return Find<SignaturePad>("PaintBoxHandtekening"); }
+    void SignWithMouse() {
+        QTest::mousePress(Pad(), Qt::LeftButton, {}, QPoint(20, 150));
+        for (int x = 40; x <= 380; x += 20) QTest::mouseMove(Pad(), QPoint(x, 150 - (x % 100)));
+        QTest::mouseRelease(Pad(), Qt::LeftButton, {}, QPoint(390, 40));
+    }
+    void SignWithFinger() {
+        static QPointingDevice* finger = QTest::createTouchDevice();
+        QTest::touchEvent(Pad(), finger).press(0, QPoint(30, 30));
+        for (int x = 50; x <= 350; x += 50) QTest::touchEvent(Pad(), finger).move(0, QPoint(x, 30 + x / 3));
+        QTest::touchEvent(Pad(), finger).release(0, QPoint(360, 150));
+    }
+    std::string NotePath() { return folder.File("bestel/20240305/Pakbon325-10.pdf"); }
+    std::string Saved() { return "inform: De pakbon is opgeslagen in " + NotePath() + "."; }
+
+    std::unique_ptr<TFormPakbon> form;
+};
+
+TEST_F(FrmPakbonTest, LayoutAsBuilt) {
+    EXPECT_EQ(form->objectName(), "FormPakbon");
+    EXPECT_EQ(form->size(), QSize(934, 662));
+    ExpectPlaced(*form, {{"PanelPakbon", "", {0, 0, 934, 662}},
+                         {"ScrollBoxVoorbeeld", "", {10, 10, 480, 642}},
+                         {"PaintBoxHandtekening", "", {510, 48, 410, 190}},
+                         {"ButtonWissen", "Wissen", {510, 248, 130, 60}},
+                         {"EditNaam", "", {600, 325, 320, 40}},
+                         {"ButtonOpslaan", "Opslaan", {510, 552, 130, 100}},
+                         {"ButtonAfdrukken", "Afdrukken", {650, 552, 130, 100}},
+                         {"ButtonPakbonSluiten", "Terug", {790, 552, 130, 100}}});
+    EXPECT_EQ(Find<QLabel>("LabelHandtekening")->text(), "Handtekening");
+    EXPECT_EQ(Find<QLabel>("LabelNaam")->text(), "Naam");
+    form->show();
+    for (const char* name : {"ScrollBoxVoorbeeld", "PaintBoxHandtekening", "ButtonWissen", "LabelNaam", "EditNaam",
+                             "ButtonOpslaan", "ButtonAfdrukken", "ButtonPakbonSluiten"})
+        ExpectInFreeSpace(*form, name);
+}
+
+TEST_F(FrmPakbonTest, ASignedNoteIsSavedAsAPdfWithTheShopEveryDescriptionTheTotalsAndTheSigner) {
+    form->show();
+    SignWithMouse();
+    EXPECT_FALSE(Pad()->IsEmpty());
+    QTest::keyClicks(Find<QLineEdit>("EditNaam"), "P. de Vries");
+    Click("ButtonOpslaan");
+
+    EXPECT_EQ(person.events, std::vector<std::string>{Saved()});
+    const std::string text = PdfText(NotePath());
+    for (const char* part : {"Pakbon",
+                             "Groothandel Z\xc3\xa9ro",
+                             "Kade 1, 1011 AB Amsterdam",
+                             "Klant 325",
+                             "Jansen",
+                             "Dorpsstraat 12",
+                             "Utrecht",
+                             "Datum 05-03-2024 14:30",
+                             "Medewerker 7, filiaal 12",
+                             "Geleverd",
+                             "Retour 100 %",
+                             "Retour 50 %",
+                             "Nabestelling",
+                             "Pindakaas 350g",
+                             "Caf\xc3\xa9 cr\xc3\xa8me",
+                             "Grootverpakking",
+                             "L2405",
+                             "Totaal 5 stuks",
+                             "Totaal 4 stuks",
+                             "Totaal 1 stuk",
+                             "Totaal 6 stuks",
+                             "Naam: P. de Vries",
+                             "Bestellingen 10, 11, 12, 13"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+    EXPECT_EQ(text.find("Niet getekend"), std::string::npos);
+    EXPECT_EQ(PdfImageCount(NotePath()), 1);
+}
+
+TEST_F(FrmPakbonTest, AFingerSignsWissenStartsAgainAndAnUnsignedNoteSaysSoAndReplacesTheFirst) {
+    form->show();
+    SignWithFinger();
+    EXPECT_FALSE(Pad()->IsEmpty());
+    Click("ButtonOpslaan");
+    EXPECT_EQ(PdfImageCount(NotePath()), 1);
+
+    Click("ButtonWissen");
+    EXPECT_TRUE(Pad()->IsEmpty());
+    Click("ButtonOpslaan");
+    EXPECT_EQ(person.events, (std::vector<std::string>{Saved(), Saved()}));
+    EXPECT_NE(PdfText(NotePath()).find("Niet getekend"), std::string::npos);
+    EXPECT_EQ(PdfImageCount(NotePath()), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("bestel/20240305")), {}), 1);
+}
+
+TEST_F(FrmPakbonTest, ThePreviewFollowsTheNameAndANewNoteStartsUnsigned) {
+    form->show();
+    auto* preview = Find<QLabel>("ImageVoorbeeld");
+    const QImage unsignedPage = preview->pixmap().toImage();
+    EXPECT_EQ(unsignedPage.width(), Find<QScrollArea>("ScrollBoxVoorbeeld")->viewport()->width());
+    QTest::keyClicks(Find<QLineEdit>("EditNaam"), "Piet");
+    EXPECT_EQ(DeliveryNoteScreen.signerName, "Piet");
+    EXPECT_NE(preview->pixmap().toImage(), unsignedPage);
+    SignWithMouse();
+
+    form->close();
+    DeliveryNoteScreen.signerName.clear();
+    form->show();
+    EXPECT_TRUE(Pad()->IsEmpty());
+    EXPECT_EQ(Find<QLineEdit>("EditNaam")->text(), "");
+    EXPECT_EQ(preview->pixmap().toImage(), unsignedPage);
+}
+
+TEST_F(FrmPakbonTest, TerugWritesNothingAndAfdrukkenSavesAlsoWithoutAPrinter) {
+    form->show();
+    Click("ButtonPakbonSluiten");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(NotePath()));
+
+    // Never print on a real printer of the machine that runs the tests.
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+    form->show();
+    Click("ButtonAfdrukken");
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: Er is geen printer om op af te drukken. De pakbon is "
+                                                      "wel opgeslagen in " +
+                                                      NotePath() + "."});
+    EXPECT_NE(PdfText(NotePath()).find("Niet getekend"), std::string::npos);
+}

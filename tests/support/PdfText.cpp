@@ -1,0 +1,50 @@
+#include "support/PdfText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace {
+std::string Quoted(const std::string& path) {
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Output(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return {};
+    }
+    std::string output;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, got);
+    return output;
+}
+}  // namespace
+
+std::string PdfText(const std::string& path) { return Output("pdftotext -enc UTF-8 " + Quoted(path) + " - 2>&1"); }
+
+int PdfPageCount(const std::string& path) {
+    std::istringstream info(Output("pdfinfo " + Quoted(path) + " 2>/dev/null"));
+    for (std::string line; std::getline(info, line);) {
+        if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
+    }
+    return 0;
+}
+
+int PdfImageCount(const std::string& path) {
+    // pdfimages -list: one line per image, its third column the kind ("image", or "smask"
+    // for the transparency of a picture).
+    std::istringstream list(Output("pdfimages -list " + Quoted(path) + " 2>/dev/null"));
+    int pictures = 0;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream columns(line);
+        std::string page, number, kind;
+        if (columns >> page >> number >> kind && kind == "image") ++pictures;
+    }
+    return pictures;
+}
