@@ -3,6 +3,7 @@
 #include "base/PersonPort.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <stdexcept>
@@ -83,9 +84,9 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 
 // What the connection's safety rests on: https only, redirects too; TLS 1.2 or later with
 // the certificate chain and host name verified; no proxy from the environment; a bounded
-// number of redirects; an order on a connection of its own; the read time-out and the
-// size limit. (The total limit is kept by the wait loop, which thus knows that it was the
-// one that ended the request.)
+// number of redirects; an order on a connection of its own; the connect time-out and the
+// size limit. (The read time-out and the total limit are kept by the wait loop, which
+// thus knows which of them ended the request.)
 struct SafetyValues {
     const std::string& address;
     const std::string& caFile;
@@ -117,12 +118,24 @@ CURLcode SetSafetyOptions(CURL* easy, const SafetyValues& values) {
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
     set(CURLOPT_FRESH_CONNECT, values.ownConnection ? 1L : 0L);
     set(CURLOPT_FORBID_REUSE, values.ownConnection ? 1L : 0L);
-    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(values.readTimeout.count()));
     set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(values.readTimeout.count()));
     // An answer that announces its size is refused before its body comes.
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(values.answerSizeLimit));
     return code;
+}
+
+// Bytes of the request sent and of the answer received so far, headers included (a
+// header line counts once it is whole).
+curl_off_t BytesMoved(CURL* easy) {
+    long requestHeaders = 0;
+    curl_off_t sent = 0;
+    long answerHeaders = 0;
+    curl_off_t received = 0;
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestHeaders);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &answerHeaders);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    return requestHeaders + sent + answerHeaders + received;
 }
 
 struct UrlDeleter {
@@ -256,15 +269,27 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 
     // A short poll interval, so that the progress callback repaints the windows often.
+    // The read time-out counts from the last byte that moved either way, so a web shop
+    // that sends a byte now and then is ended by the total limit only.
     CURLcode result = CURLE_FAILED_INIT;
-    const auto deadline = std::chrono::steady_clock::now() + totalLimit_;
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + totalLimit_;
+    auto lastMoved = started;
+    curl_off_t moved = 0;
     bool overtime = false;
+    bool idle = false;
     if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
         int running = 1;
         while (running > 0 && curl_multi_perform(multi, &running) == CURLM_OK) {
             if (running == 0) break;
-            overtime = std::chrono::steady_clock::now() >= deadline;
-            if (overtime) break;
+            const auto now = std::chrono::steady_clock::now();
+            if (const curl_off_t nowMoved = BytesMoved(easy); nowMoved != moved) {
+                moved = nowMoved;
+                lastMoved = now;
+            }
+            overtime = now >= deadline;
+            idle = now - lastMoved >= readTimeout_;
+            if (overtime || idle) break;
             curl_multi_poll(multi, nullptr, 0, kPaintIntervalMs, nullptr);
         }
         int queued = 0;
@@ -272,7 +297,11 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
         curl_multi_remove_handle(multi, easy);
     }
-    if (overtime) result = CURLE_OPERATION_TIMEDOUT;
+    if (overtime || idle) result = CURLE_OPERATION_TIMEDOUT;
+    if (idle && !overtime) {
+        std::snprintf(errorText, sizeof errorText, "Operation timed out: no data for %lld seconds",
+                      static_cast<long long>(readTimeout_.count()));
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
 
     long status = 0;

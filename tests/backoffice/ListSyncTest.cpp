@@ -243,12 +243,14 @@ TEST_F(ListSyncTest, AFloodOrATrickleEndsAtItsLimitWithADayLogLine) {
     const Case cases[] = {
         {{twoGigabytes, 64 * 1024, 0ms, true}, 60s, 1 << 20, stopped + "het antwoord is groter dan 1048576 bytes"},
         {{twoGigabytes, 64 * 1024, 0ms, false}, 60s, 1 << 20, stopped + "het antwoord is groter dan 1048576 bytes"},
-        // Ten bytes a second never trip the read time-out (less than a byte a second for 50 s).
-        {{twoGigabytes, 1, 100ms, false},
-         2s,
+        // A byte now and then, each within the read time-out, is ended by the total limit
+        // only, also at less than a byte a second.
+        {{twoGigabytes, 1, 1500ms, false},
+         5s,
          WebClient::kAnswerSizeLimit,
-         stopped + "het duurde langer dan 2 seconden"},
+         stopped + "het duurde langer dan 5 seconden"},
     };
+    IdHTTP().SetReadTimeout(2s);
     for (const Case& c : cases) {
         person.events.clear();
         peer->sim.SetStreamedDownloads(c.answer);
