@@ -69,13 +69,17 @@ void TFormNewAantal::FormShow() {
     });
 }
 
-void TFormNewAantal::ComboBox10talChange(int index) { AddFromList(ComboBox10tal, &TQuantityDialog::AddTens, index); }
-void TFormNewAantal::ComboBox1talChange(int index) { AddFromList(ComboBox1tal, &TQuantityDialog::AddUnits, index); }
+void TFormNewAantal::ComboBox10talChange(int index) {
+    AddFromList(ComboBox10tal, [index](TQuantityDialog& dialog) { dialog.AddTens(index); });
+}
+void TFormNewAantal::ComboBox1talChange(int index) {
+    AddFromList(ComboBox1tal, [index](TQuantityDialog& dialog) { dialog.AddUnits(index); });
+}
 
-void TFormNewAantal::AddFromList(QComboBox* list, void (TQuantityDialog::*add)(int), int index) {
+void TFormNewAantal::AddFromList(QComboBox* list, const std::function<void(TQuantityDialog&)>& add) {
     RunHandler([&] {
         logic_->quantity = SpinEditNewAantal->WholeValue();
-        (logic_->*add)(index);
+        add(*logic_);
         SpinEditNewAantal->SetWholeValue(logic_->quantity);
         list->setCurrentIndex(0);
         ButtonNewAantalOK->setFocus();

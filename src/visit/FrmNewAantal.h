@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QPushButton;
 class SpinEdit;
@@ -32,7 +34,7 @@ private:
     void ButtonNewAantalAnnuleerClick();
     void ConfirmAndClose();
     // A chosen list item adds to the quantity; the list goes back to its prompt.
-    void AddFromList(QComboBox* list, void (TQuantityDialog::*add)(int), int index);
+    void AddFromList(QComboBox* list, const std::function<void(TQuantityDialog&)>& add);
 
     TQuantityDialog idle_;
     TQuantityDialog* logic_ = &idle_;

@@ -160,6 +160,8 @@ TEST_F(DayCloseTest, BadInputIsToldAndCountsNothing) {
         {"4711", -2, "Het aantal moet minimaal 1 zijn."},
         {"12a456", 1, "De gescande code is geen artikelnummer: '12a456' is geen geheel getal."},
         {"", 1, "De gescande code is geen artikelnummer: '' is geen geheel getal."},
+        {Gs1("8712345678906") + "\x1D" + "10L2405", 1,
+         "De gescande code bevat een stuurteken (tekencode 29) en wordt niet gebruikt."},
     };
     for (const Case& c : cases) {
         person.events.clear();
