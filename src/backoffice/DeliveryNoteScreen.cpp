@@ -4,33 +4,31 @@
 #include "base/TextFile.h"
 #include "store/SalesDM.h"
 
-TDeliveryNoteScreen DeliveryNoteScreen;
-
-void TDeliveryNoteScreen::Show(const Visit& visit) {
-    note = LoadDeliveryNote(visit);
-    signerName.clear();
-    title = "ZIVO // Pakbon - " + std::to_string(visit.customer);
-    if (!note.customerLines.empty()) title += ", " + note.customerLines.front();
-    Person().ShowModal(Screen::Pakbon);
+void ShowDeliveryNote(const Visit& visit) {
+    TDeliveryNoteScreen screen;
+    screen.note = LoadDeliveryNote(visit);
+    screen.title = "ZIVO // Pakbon - " + std::to_string(visit.customer);
+    if (!screen.note.customerLines.empty()) screen.title += ", " + screen.note.customerLines.front();
+    Person().ShowModal(Screen::Pakbon, &screen);
 }
 
-void TDeliveryNoteScreen::ShowLastVisit() {
+void ShowLastVisitsDeliveryNote() {
     const std::optional<Visit> visit = LastFinishedVisit();
     if (!visit) {
         Person().Inform("Er is nog geen klant klaar gemeld.");
         return;
     }
-    Show(*visit);
+    ShowDeliveryNote(*visit);
 }
 
-void TDeliveryNoteScreen::ShowVisitOfListedOrder() {
+void ShowListedOrdersDeliveryNote() {
     const RowList& list = DMsales->cdsDBsBestellijst;
     const std::optional<LocalTime> day = list.AsDateTime("datum");
     if (list.AsInteger("status") != 1 || !day) {
         Person().Inform("Een pakbon kan alleen als de bestelling klaar gemeld is");
         return;
     }
-    Show(Visit{list.AsInteger("klantnummer"), *day});
+    ShowDeliveryNote(Visit{list.AsInteger("klantnummer"), *day});
 }
 
 Document TDeliveryNoteScreen::NoteDocument() const { return DeliveryNoteDocument(note, signerName); }

@@ -95,7 +95,7 @@ void TFormBeheer::ButtonBeheerSluitenClick() {
 }
 
 void TFormBeheer::ButtonPakbonClick() {
-    RunHandler([] { DeliveryNoteScreen.ShowLastVisit(); });
+    RunHandler([] { ShowLastVisitsDeliveryNote(); });
 }
 
 void TFormBeheer::ButtonDagafsluitingClick() {

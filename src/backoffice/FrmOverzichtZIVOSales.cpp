@@ -93,7 +93,7 @@ void TFormOverzichtZIVOSales::ButtonCloseZIVOOverzichtClick() {
 }
 
 void TFormOverzichtZIVOSales::ButtonPakbonClick() {
-    RunHandler([] { DeliveryNoteScreen.ShowVisitOfListedOrder(); });
+    RunHandler([] { ShowListedOrdersDeliveryNote(); });
 }
 
 void TFormOverzichtZIVOSales::Redraw() {

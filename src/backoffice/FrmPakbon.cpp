@@ -1,10 +1,8 @@
 #include "backoffice/FrmPakbon.h"
 
-#include "backoffice/DeliveryNoteScreen.h"
 #include "base/PersonPort.h"
 #include "ui/DocumentPdf.h"
 #include "ui/Handlers.h"
-#include "ui/ScreenRegistry.h"
 #include "ui/SignaturePad.h"
 #include "ui/TouchStyle.h"
 
@@ -37,7 +35,7 @@ QPixmap Stacked(const std::vector<QImage>& pages) {
 }  // namespace
 
 TFormPakbon::TFormPakbon(QWidget* parent) : QDialog(parent) {
-    SetUpScreen(this, "FormPakbon", Q(DeliveryNoteScreen.title), 934, 662, 25);
+    SetUpScreen(this, "FormPakbon", Q(logic_->title), 934, 662, 25);
     QWidget* panel = MakePanel(this, "PanelPakbon");
     ScrollBoxVoorbeeld = new QScrollArea(panel);
     ScrollBoxVoorbeeld->setObjectName("ScrollBoxVoorbeeld");
@@ -68,6 +66,11 @@ TFormPakbon::TFormPakbon(QWidget* parent) : QDialog(parent) {
     RegisterScreen(Screen::Pakbon, this);
 }
 
+void TFormPakbon::Attach(ModalState* state) {
+    auto* screen = dynamic_cast<TDeliveryNoteScreen*>(state);
+    logic_ = screen ? screen : &idle_;
+}
+
 void TFormPakbon::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
@@ -77,7 +80,7 @@ void TFormPakbon::showEvent(QShowEvent* event) {
 void TFormPakbon::FormShow() {
     RunHandler([this] {
         PaintBoxHandtekening->Clear();
-        EditNaam->setText(Q(DeliveryNoteScreen.signerName));
+        EditNaam->setText(Q(logic_->signerName));
         ShowPreview();
         ScrollBoxVoorbeeld->verticalScrollBar()->setValue(0);
     });
@@ -86,7 +89,7 @@ void TFormPakbon::FormShow() {
 void TFormPakbon::EditNaamChange() {
     const std::string name = L(EditNaam->text());
     RunHandler([this, name] {
-        DeliveryNoteScreen.signerName = name;
+        logic_->signerName = name;
         ShowPreview();
     });
 }
@@ -96,7 +99,7 @@ void TFormPakbon::ButtonWissenClick() {
 }
 
 void TFormPakbon::ButtonOpslaanClick() {
-    RunHandler([this] { DeliveryNoteScreen.TellSaved(Save()); });
+    RunHandler([this] { logic_->TellSaved(Save()); });
 }
 
 void TFormPakbon::ButtonAfdrukkenClick() {
@@ -105,10 +108,10 @@ void TFormPakbon::ButtonAfdrukkenClick() {
         bool printed = false;
         {
             BusyCursor busy;
-            printed = PrintDocument(DeliveryNoteScreen.NoteDocument(), PaintBoxHandtekening->Image(),
-                                    path.substr(path.rfind('/') + 1));
+            printed =
+                PrintDocument(logic_->NoteDocument(), PaintBoxHandtekening->Image(), path.substr(path.rfind('/') + 1));
         }
-        DeliveryNoteScreen.TellPrinted(printed, path);
+        logic_->TellPrinted(printed, path);
     });
 }
 
@@ -118,17 +121,16 @@ void TFormPakbon::ButtonPakbonSluitenClick() {
 
 std::string TFormPakbon::Save() {
     BusyCursor busy;
-    const std::string path = DeliveryNoteScreen.SavePath();
-    SaveDocumentPdf(path, DeliveryNoteScreen.NoteDocument(), PaintBoxHandtekening->Image());
+    const std::string path = logic_->SavePath();
+    SaveDocumentPdf(path, logic_->NoteDocument(), PaintBoxHandtekening->Image());
     return path;
 }
 
 void TFormPakbon::ShowPreview() {
     const int pageWidth = ScrollBoxVoorbeeld->width() - 2 * ScrollBoxVoorbeeld->frameWidth() -
                           ScrollBoxVoorbeeld->verticalScrollBar()->sizeHint().width();
-    ImageVoorbeeld->setPixmap(
-        Stacked(DocumentPages(DeliveryNoteScreen.NoteDocument(), PaintBoxHandtekening->Image(), pageWidth)));
+    ImageVoorbeeld->setPixmap(Stacked(DocumentPages(logic_->NoteDocument(), PaintBoxHandtekening->Image(), pageWidth)));
     ImageVoorbeeld->adjustSize();
 }
 
-void TFormPakbon::Redraw() { setWindowTitle(Q(DeliveryNoteScreen.title)); }
+void TFormPakbon::Redraw() { setWindowTitle(Q(logic_->title)); }

@@ -1,7 +1,10 @@
 // The delivery-note screen FormPakbon: the note as it will print, a field to sign in, the
-// signer's name, and "Opslaan", "Afdrukken" and "Terug". Shows and edits the process's
-// DeliveryNoteScreen.
+// signer's name, and "Opslaan", "Afdrukken" and "Terug". Shows and edits the
+// delivery-note screen state its caller hands over with the modal show.
 #pragma once
+
+#include "backoffice/DeliveryNoteScreen.h"
+#include "ui/ScreenRegistry.h"
 
 #include <QDialog>
 
@@ -14,9 +17,10 @@ class QScrollArea;
 class QShowEvent;
 class SignaturePad;
 
-class TFormPakbon : public QDialog {
+class TFormPakbon : public QDialog, public ScreenWithState {
 public:
     explicit TFormPakbon(QWidget* parent = nullptr);
+    void Attach(ModalState* state) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,4 +45,7 @@ private:
     QPushButton* ButtonOpslaan;
     QPushButton* ButtonAfdrukken;
     QPushButton* ButtonPakbonSluiten;
+    // Before the first showing and after one closed, an empty note.
+    TDeliveryNoteScreen idle_;
+    TDeliveryNoteScreen* logic_ = &idle_;
 };

@@ -35,5 +35,5 @@ void ResetDatabaseConnection() {
 void FinishCustomerVisit() {
     const int customer = SelectedCustomer;
     if (!FinishCustomerOrders() || !Settings.deliveryNoteAfterFinish || customer < 0) return;
-    if (const std::optional<Visit> visit = LastFinishedVisit(customer)) DeliveryNoteScreen.Show(*visit);
+    if (const std::optional<Visit> visit = LastFinishedVisit(customer)) ShowDeliveryNote(*visit);
 }

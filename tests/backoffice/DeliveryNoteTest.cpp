@@ -29,6 +29,12 @@ std::vector<std::string> Rendered(const DeliveryNote& note) {
 
 class DeliveryNoteTest : public VisitTest {
 protected:
+    void SetUp() override {
+        VisitTest::SetUp();
+        person.OnShow(Screen::Pakbon, [this] { shownNote = person.Shown<TDeliveryNoteScreen>(); });
+    }
+    // What the delivery-note screen was last shown on.
+    TDeliveryNoteScreen shownNote;
     // Finished on 5 March at 14:30, one order of each kind; the backorder sent on.
     void AddFinishedVisit(int customer = 325) {
         AddOrder(10, customer, "aanvul", "2024-03-05 14:30:00", 1);
@@ -179,17 +185,16 @@ TEST_F(DeliveryNoteTest, TheVisitFinishedLastIsTheLatestFinishedOrdersCustomerAn
 }
 
 TEST_F(DeliveryNoteTest, TheManagementScreensPakbonShowsTheLastVisitOrSaysThereIsNone) {
-    DeliveryNoteScreen.ShowLastVisit();
+    ShowLastVisitsDeliveryNote();
     EXPECT_EQ(person.events, std::vector<std::string>{"inform: Er is nog geen klant klaar gemeld."});
 
     person.events.clear();
     AddFinishedVisit();
-    DeliveryNoteScreen.signerName = "someone before";
-    DeliveryNoteScreen.ShowLastVisit();
+    ShowLastVisitsDeliveryNote();
     EXPECT_EQ(person.events, std::vector<std::string>{kShown});
-    EXPECT_EQ(DeliveryNoteScreen.note.orders, (std::vector<int>{10, 11, 12, 13}));
-    EXPECT_EQ(DeliveryNoteScreen.signerName, "");
-    EXPECT_EQ(DeliveryNoteScreen.title, "ZIVO // Pakbon - 325, Jansen");
+    EXPECT_EQ(shownNote.note.orders, (std::vector<int>{10, 11, 12, 13}));
+    EXPECT_EQ(shownNote.signerName, "");
+    EXPECT_EQ(shownNote.title, "ZIVO // Pakbon - 325, Jansen");
 }
 
 TEST_F(DeliveryNoteTest, PakbonNaKlaarShowsTheNoteAfterTheLastBoxOfAFinishingThatWentThrough) {
@@ -226,8 +231,8 @@ TEST_F(DeliveryNoteTest, PakbonNaKlaarShowsTheNoteAfterTheLastBoxOfAFinishingTha
         if (c.shown) {
             EXPECT_EQ(person.events[person.events.size() - 2],
                       "inform: Klaar. Sluit af of selecteer een nieuwe klant.");
-            EXPECT_EQ(DeliveryNoteScreen.note.visit.customer, 325);
-            EXPECT_EQ(DeliveryNoteScreen.note.orders, (std::vector<int>{aanvul, backorder}));
+            EXPECT_EQ(shownNote.note.visit.customer, 325);
+            EXPECT_EQ(shownNote.note.orders, (std::vector<int>{aanvul, backorder}));
         }
     }
 }

@@ -130,13 +130,15 @@ TEST_F(FrmOverzichtZIVOSalesTest, PakbonOpensTheNoteOfTheSelectedOrdersCustomerA
     WriteFileBytes(folder.File("bestel/5.xml"), "");  // both status texts at their longest
     form->show();
     ExpectInFreeSpace(*form, "ButtonPakbon");
+    TDeliveryNoteScreen shown;
+    person.OnShow(Screen::Pakbon, [&] { shown = person.Shown<TDeliveryNoteScreen>(); });
     Click("ButtonPakbon");  // order 1 is open
     Find<QTableView>("DBGridBestellijst")->selectRow(1);
     Click("ButtonPakbon");
     EXPECT_EQ(person.events,
               (std::vector<std::string>{"inform: Een pakbon kan alleen als de bestelling klaar gemeld is",
                                         "show: " + std::to_string(static_cast<int>(Screen::Pakbon))}));
-    EXPECT_EQ(DeliveryNoteScreen.note.visit.customer, 325);
-    EXPECT_EQ(FormatYmd(DeliveryNoteScreen.note.visit.day), "20240304");
-    EXPECT_EQ(DeliveryNoteScreen.note.orders, std::vector<int>{5});
+    EXPECT_EQ(shown.note.visit.customer, 325);
+    EXPECT_EQ(FormatYmd(shown.note.visit.day), "20240304");
+    EXPECT_EQ(shown.note.orders, std::vector<int>{5});
 }

@@ -32,9 +32,9 @@ protected:
         AddLine(11, 1, 123456, 4);
         AddLine(12, 1, 42, 1);
         AddLine(13, 1, 4711, 6);
-        DeliveryNoteScreen = TDeliveryNoteScreen();
-        DeliveryNoteScreen.note = LoadDeliveryNote({325, LocalTime{2024, 3, 5}});
+        screen.note = LoadDeliveryNote({325, LocalTime{2024, 3, 5}});
         form = std::make_unique<TFormPakbon>();
+        form->Attach(&screen);
     }
     void TearDown() override {
         form.reset();
@@ -62,6 +62,7 @@ protected:
     std::string NotePath() { return folder.File("bestel/20240305/Pakbon325-10.pdf"); }
     std::string Saved() { return "inform: De pakbon is opgeslagen in " + NotePath() + "."; }
 
+    TDeliveryNoteScreen screen;
     std::unique_ptr<TFormPakbon> form;
 };
 
@@ -144,12 +145,12 @@ TEST_F(FrmPakbonTest, ThePreviewFollowsTheNameAndANewNoteStartsUnsigned) {
     const QImage unsignedPage = preview->pixmap().toImage();
     EXPECT_EQ(unsignedPage.width(), Find<QScrollArea>("ScrollBoxVoorbeeld")->viewport()->width());
     QTest::keyClicks(Find<QLineEdit>("EditNaam"), "Piet");
-    EXPECT_EQ(DeliveryNoteScreen.signerName, "Piet");
+    EXPECT_EQ(screen.signerName, "Piet");
     EXPECT_NE(preview->pixmap().toImage(), unsignedPage);
     SignWithMouse();
 
     form->close();
-    DeliveryNoteScreen.signerName.clear();
+    screen.signerName.clear();
     form->show();
     EXPECT_TRUE(Pad()->IsEmpty());
     EXPECT_EQ(Find<QLineEdit>("EditNaam")->text(), "");

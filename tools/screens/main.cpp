@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
             // shows the visit in progress (which the customer list ended when it opened).
             RunGuarded(screen == Screen::Klantlijst ? ClearCustomerSelection : ResumeOpenCustomer);
             // The delivery note of the visit finished last.
-            if (screen == Screen::Pakbon) RunGuarded([] { DeliveryNoteScreen.Show(*LastFinishedVisit()); });
+            if (screen == Screen::Pakbon) RunGuarded([] { ShowDeliveryNote(*LastFinishedVisit()); });
             Save(dialog, output);
             dialog->hide();
         }
