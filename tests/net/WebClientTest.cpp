@@ -171,6 +171,18 @@ TEST_F(WebClientTest, AServerOfAnUntrustedAuthorityIsRefusedBeforeAnythingIsSent
     EXPECT_EQ(untrusted.sim.RequestCount(Endpoint::Order), 0);
 }
 
+TEST_F(WebClientTest, AVerificationSettingThatLibcurlRefusesEndsTheRequestBeforeItGoesOut) {
+    // libcurl refuses a text option longer than 8 MB, here the certificate file to trust.
+    std::string caFile = "/";
+    while (caFile.size() <= 8'000'000) caFile += "./";
+    IdHTTP().TrustOnlyCaFile(caFile + "ca.pem");
+    const HttpAnswer& answer = PostOrder();
+    EXPECT_TRUE(answer.failed);
+    EXPECT_FALSE(answer.requestSent);
+    EXPECT_TRUE(answer.error.starts_with("De webclient kan de verbinding niet beveiligen: ")) << answer.error;
+    EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 0);
+}
+
 TEST(MaskedAddressTest, HidesTheTokenAndPasswordValuesOnly) {
     const std::pair<std::string, std::string> cases[] = {
         {"https://h/site/api/csvget.php?username=bus07&token=geheim42",
