@@ -38,36 +38,43 @@ void TDayClose::FormShow() {
 }
 
 std::optional<CountedLine> TDayClose::ScannedArticle() {
-    if (!AcceptScannedCode(scanText)) return std::nullopt;
-    const std::optional<ScannedCode> code = ReadScannedCode(scanText);
+    const auto refused = [this] { Tell(false); };
+    if (!AcceptScannedCode(scanText, refused)) return std::nullopt;
+    const std::optional<ScannedCode> code = ReadScannedCode(scanText, refused);
     if (!code) return std::nullopt;
     std::vector<int> apns = {static_cast<int>(code->number)};
     if (code->kind == ScannedCode::Kind::Ean) apns = ApnsOfEan(code->number);
     if (apns.size() > 1) {
-        Person().Inform("De gescande code '" + scanText + "' hoort bij meerdere artikelen (APN " + ApnList(apns) +
-                        "); er is niets geteld. Scan het artikelnummer.");
+        TellRefused("De gescande code '" + scanText + "' hoort bij meerdere artikelen (APN " + ApnList(apns) +
+                    "); er is niets geteld. Scan het artikelnummer.");
         return std::nullopt;
     }
     std::optional<CountedLine> article;
     if (!apns.empty()) article = CountableArticle(apns.front());
-    if (!article) Person().Inform("De gescande code '" + scanText + "' hoort bij geen artikel; er is niets geteld.");
+    if (!article) TellRefused("De gescande code '" + scanText + "' hoort bij geen artikel; er is niets geteld.");
     return article;
 }
 
 void TDayClose::Scan() {
     focus = FocusRequest::ScanField;
     if (quantity < 1) {
-        Person().Inform("Het aantal moet minimaal 1 zijn.");
+        TellRefused("Het aantal moet minimaal 1 zijn.");
         return;
     }
     const std::optional<CountedLine> article = ScannedArticle();
     if (!article) return;
     const bool starts = counted.empty();
     const CountedLine now = AddToVanCount(*article, quantity);
+    Tell(true);
     if (starts) AppendDayLog("Telling dagafsluiting begonnen");
     ShowLine(now, "Geteld");
     scanText.clear();
     quantity = 1;
+}
+
+void TDayClose::TellRefused(const std::string& message) const {
+    Tell(false);
+    Person().Inform(message);
 }
 
 void TDayClose::SelectCountedLine(int index) {

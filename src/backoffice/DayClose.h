@@ -54,8 +54,16 @@ public:
     DocumentSection differences;
     DocumentSection returns;
 
+    // Told whether each scan was counted, before any box about it.
+    std::function<void(bool counted)> scanCounted;
+
 private:
     std::optional<CountedLine> ScannedArticle();
+    // Tells that the scan counted nothing, then shows the person why.
+    void TellRefused(const std::string& message) const;
+    void Tell(bool wasCounted) const {
+        if (scanCounted) scanCounted(wasCounted);
+    }
     void ShowLine(const CountedLine& line, const std::string& what);
     void CountChanged();
 };

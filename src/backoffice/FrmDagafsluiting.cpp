@@ -4,6 +4,8 @@
 #include "ui/DocumentSectionModel.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"
+#include "ui/ScanBursts.h"
+#include "ui/ScanFeedback.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
@@ -99,6 +101,8 @@ void TFormDagafsluiting::BuildScanPanel(QWidget* parent) {
     connect(EditScanTelling, &QLineEdit::textChanged, this, [this](const QString& text) { logic_.scanText = L(text); });
     connect(SpinEditTelaantal, &QSpinBox::textChanged, this,
             [this] { logic_.quantity = SpinEditTelaantal->WholeValue(); });
+    MarkScanField(EditScanTelling);
+    logic_.scanCounted = [this](bool counted) { ShowScanOutcome(EditScanTelling, counted); };
     OnKeyDown(EditScanTelling, Qt::Key_Return, [this] { logic_.Scan(); });
     connect(wijzig, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.CorrectCountedLine(); }); });
     connect(nieuw, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.NewCount(); }); });

@@ -128,6 +128,8 @@ TEST_F(DayCloseTest, DifferencesShortFirstThenOverThenNeverScanned) {
 }
 
 TEST_F(DayCloseTest, ScansAddToTheCountAsTheyAreMade) {
+    Rows told;
+    screen->scanCounted = [&](bool counted) { told.push_back(counted ? "counted" : "not counted"); };
     Scan("4711");
     Scan("004711");  // the first six characters are the article number
     Scan(Gs1("8710000004711"), 3);
@@ -140,6 +142,7 @@ TEST_F(DayCloseTest, ScansAddToTheCountAsTheyAreMade) {
     EXPECT_EQ(screen->countText, "Telling sinds 05-03-2024 10:00: 2 artikelen, 6 stuks");
     EXPECT_EQ(Shown(), (Rows{"> 5000  1", "4711 Pindakaas 350g 5"}));
     EXPECT_TRUE(person.events.empty());
+    EXPECT_EQ(told, Rows(4, "counted"));
     EXPECT_EQ(DayLogLines(), Rows{"20240305 10:00 Telling dagafsluiting begonnen"});
 }
 
@@ -163,10 +166,12 @@ TEST_F(DayCloseTest, BadInputIsToldAndCountsNothing) {
         {Gs1("8712345678906") + "\x1D" + "10L2405", 1,
          "De gescande code bevat een stuurteken (tekencode 29) en wordt niet gebruikt."},
     };
+    // Not counted is told before the box.
+    screen->scanCounted = [this](bool counted) { person.events.push_back(counted ? "counted" : "not counted"); };
     for (const Case& c : cases) {
         person.events.clear();
         Scan(c.code, c.quantity);
-        EXPECT_EQ(person.events, Rows{"inform: " + c.message}) << c.code;
+        EXPECT_EQ(person.events, (Rows{"not counted", "inform: " + c.message})) << c.code;
         EXPECT_EQ(screen->scanText, c.code);
         EXPECT_EQ(screen->quantity, c.quantity);
         EXPECT_EQ(screen->focus, FocusRequest::ScanField);

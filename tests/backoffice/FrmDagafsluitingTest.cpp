@@ -6,6 +6,7 @@
 #include "context/DatabaseConnect.h"
 #include "context/DayLog.h"
 #include "support/FormChecks.h"
+#include "support/qt/RecordingSoundPlayer.h"
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
 
@@ -144,6 +145,19 @@ TEST_F(FrmDagafsluitingTest, LayoutAndOpening) {
     EXPECT_TRUE(HoldsFocus(*form, Find("EditScanTelling")));
     EXPECT_EQ(Find<SpinEdit>("SpinEditTelaantal")->WholeValue(), 1);
     EXPECT_TRUE(Find<QTableView>("DBGridGeteld")->isVisible());
+}
+
+TEST_F(FrmDagafsluitingTest, EveryScanIsHeardAndSeen) {
+    RecordingSoundPlayer sounds;
+    ShowForm();
+    for (const auto& [code, counted] : {std::pair{"4711", true}, std::pair{"555555", false}}) {
+        SCOPED_TRACE(code);
+        sounds.played.clear();
+        Scan(code);
+        EXPECT_EQ(sounds.played, Rows{counted ? "booked" : "not booked"});
+        const QColor background = Find<QLineEdit>("EditScanTelling")->palette().color(QPalette::Base);
+        EXPECT_EQ(background.green() > background.red(), counted) << background.name().toStdString();
+    }
 }
 
 TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved) {
