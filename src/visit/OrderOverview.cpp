@@ -26,7 +26,11 @@ void TOrderOverview::FormShow() {
 
 void TOrderOverview::ShowAllCustomers(bool checked) {
     allCustomers = checked;
-    ReopenOrderList(checked ? kEveryCustomersOpenOrders : SelectedCustomerOpenOrdersCondition());
+    if (checked) {
+        orderList_.Narrow(kEveryCustomersOpenOrders);
+    } else {
+        orderList_.Restore();
+    }
 }
 
 void TOrderOverview::DiscardOrders() {
@@ -52,4 +56,4 @@ void TOrderOverview::DiscardOrders() {
     ResumeOpenCustomer();
 }
 
-void TOrderOverview::FormClose() { ReopenOrderList(SelectedCustomerOpenOrdersCondition()); }
+void TOrderOverview::FormClose() { orderList_.Restore(); }

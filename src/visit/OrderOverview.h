@@ -3,6 +3,8 @@
 // order. The list it narrows is set back to the selected customer's open orders on close.
 #pragma once
 
+#include "context/OrderList.h"
+
 #include <string>
 
 // The radio group's items, by index: all open orders of the row's customer, or the row's order.
@@ -25,4 +27,7 @@ public:
     bool allCustomers = false;
     // Kept from one opening to the next.
     DiscardChoice choice = DiscardChoice::Selected;
+
+private:
+    OrderListScope orderList_;
 };
