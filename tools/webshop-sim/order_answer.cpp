@@ -16,22 +16,17 @@ std::string Sku(int productCode) {
     return text;
 }
 
+// "<tag>value</tag>" on a line of its own.
+std::string ElementLine(const std::string& tag, const std::string& value) {
+    return "<" + tag + ">" + value + "</" + tag + ">\r\n";
+}
+
 // One product block: sku, batch, branch, quantity, each on a line of its own.
 std::string ProductBlock(const OrderLine& line, int pickupBranch) {
-    return "<product>\r\n"
-           "<sku>" +
-           Sku(line.productCode) +
-           "</sku>\r\n"
-           "<batch>" +
-           MarkupText(line.batchCode.value_or("")) +
-           "</batch>\r\n"
-           "<branch>" +
-           std::to_string(pickupBranch) +
-           "</branch>\r\n"
-           "<quantity>" +
-           std::to_string(line.quantity) +
-           "</quantity>\r\n"
-           "</product>\r\n";
+    return "<product>\r\n" + ElementLine("sku", Sku(line.productCode)) +
+           ElementLine("batch", MarkupText(line.batchCode.value_or(""))) +
+           ElementLine("branch", std::to_string(pickupBranch)) +
+           ElementLine("quantity", std::to_string(line.quantity)) + "</product>\r\n";
 }
 
 // The order's lines as the web shop places them, with the fault applied.
@@ -61,17 +56,9 @@ std::vector<OrderLine> PlacedLines(const ParsedOrder& order, AnswerFault fault) 
 }  // namespace
 
 std::string BuildOrderAnswer(const ParsedOrder& order, int webOrderNumber, AnswerFault fault) {
-    std::string answer =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-        "<orderresponse>\r\n"
-        "<status>OK</status>\r\n"
-        "<ordernumber>" +
-        std::to_string(webOrderNumber) +
-        "</ordernumber>\r\n"
-        "<customer>" +
-        std::to_string(order.customer) +
-        "</customer>\r\n"
-        "<products>\r\n";
+    std::string answer = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<orderresponse>\r\n" +
+                         ElementLine("status", "OK") + ElementLine("ordernumber", std::to_string(webOrderNumber)) +
+                         ElementLine("customer", std::to_string(order.customer)) + "<products>\r\n";
     for (const OrderLine& line : PlacedLines(order, fault)) answer += ProductBlock(line, order.pickupBranch);
     answer += "</products>\r\n</orderresponse>\r\n";
     return answer;
