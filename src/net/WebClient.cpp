@@ -201,20 +201,20 @@ const HttpAnswer& WebClient::Get(const std::string& address) { return Perform(ad
 
 // A kept connection that died unnoticed makes libcurl send a request once more on a new
 // one; for an order that would be a second order, so each hop gets a connection of its
-// own. Redirects are followed here, within the origin of the address only.
+// own. Redirects are followed here, within the origin of the address only, and only
+// those that say the request was not carried out (307, 308): after 301, 302 or 303 the
+// server may well have taken the order, and the answer is handed back as it is.
 const HttpAnswer& WebClient::Post(const std::string& address, const std::string& body) {
     const std::string origin = Origin(address);
     std::string target = address;
-    const std::string* sending = &body;
     for (long redirects = 0;; ++redirects) {
-        Perform(target, sending, true);
+        Perform(target, &body, true);
+        if (answer_.status != 307 && answer_.status != 308) return answer_;
         const std::string next = RedirectAddress();
         if (next.empty()) return answer_;
         if (redirects == kMaxRedirects) return RefuseRedirect("Maximum (15) redirects followed");
         if (Origin(next) != origin || origin.empty())
             return RefuseRedirect("Redirect of a POST away from its https host refused");
-        // As a browser does: after 303 the new address is fetched, not posted to.
-        if (answer_.status == 303) sending = nullptr;
         target = next;
     }
 }

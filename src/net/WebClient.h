@@ -3,8 +3,9 @@
 // certificate chain and host name, speaks HTTP/1.1 (so the status line can be reported),
 // follows redirects to https only and sends basic authentication with the request
 // itself, never to another host. A POST (an order) goes out once: on a connection of its
-// own, never kept or reused, and redirected only within the same host, since its body
-// carries the web token. A request is bounded in time and in the size of its answer.
+// own, never kept or reused, and sent on only after a 307 or 308 (which say it was not
+// carried out) and within the same host, since its body carries the web token; any other
+// redirect is its answer. A request is bounded in time and in the size of its answer.
 // While a request waits the windows keep being painted.
 #pragma once
 
@@ -66,6 +67,7 @@ public:
     // One request; the answer is also kept as LastAnswer(). Nothing of an earlier
     // request carries over except the open connection.
     const HttpAnswer& Get(const std::string& address);
+    // A redirect other than 307 or 308 is the answer itself (not failed, its status kept).
     const HttpAnswer& Post(const std::string& address, const std::string& body);
     const HttpAnswer& LastAnswer() const { return answer_; }
     // Closes the connection kept open for the next request.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using webshopsim::Credentials;
@@ -92,16 +93,16 @@ TEST_F(WebClientTest, RedirectsKeepTheOrderOnHttpsAndTheAuthenticationOnTheHost)
     const std::string port = std::to_string(peer.sim.Port());
     const Case cases[] = {
         {true, "https://127.0.0.1:" + port, false, 200, Credentials{"bus07", "geheim42"}},
-        {true, "https://localhost:" + port, true, 302, std::nullopt},  // another host: the order carries the token
-        {true, "http://127.0.0.1:" + port, true, 302, std::nullopt},   // never leaves https
+        {true, "https://localhost:" + port, true, 307, std::nullopt},  // another host: the order carries the token
+        {true, "http://127.0.0.1:" + port, true, 307, std::nullopt},   // never leaves https
         {false, "https://127.0.0.1:" + port, false, 200, Credentials{"25", "geheim42"}},
         {false, "https://localhost:" + port, true, 401, std::nullopt},  // another host gets no authentication
-        {false, "http://127.0.0.1:" + port, true, 302, std::nullopt},
+        {false, "http://127.0.0.1:" + port, true, 307, std::nullopt},
     };
     std::ofstream(peer.DataFolder() + "/assortiment.csv", std::ios::binary) << "APN;merk\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.post ? "POST " : "GET ") + c.targetBase);
-        peer.sim.SetRedirect(Redirect{302, c.targetBase});
+        peer.sim.SetRedirect(Redirect{307, c.targetBase});
         const size_t before = peer.sim.Requests().size();
         ConfigureHttpClient(Settings.filtoken);
         const HttpAnswer& answer =
@@ -109,7 +110,7 @@ TEST_F(WebClientTest, RedirectsKeepTheOrderOnHttpsAndTheAuthenticationOnTheHost)
         EXPECT_EQ(answer.failed, c.failed);
         EXPECT_EQ(answer.status, c.status);
         const auto requests = peer.sim.Requests();
-        if (c.status == 302) {
+        if (c.status == 307) {
             EXPECT_EQ(requests.size(), before + 1);
             EXPECT_NE(answer.error, "");
         } else {
@@ -120,6 +121,43 @@ TEST_F(WebClientTest, RedirectsKeepTheOrderOnHttpsAndTheAuthenticationOnTheHost)
     }
     peer.sim.SetRedirect(std::nullopt);
     EXPECT_EQ(peer.sim.Orders().size(), 1u);  // the one at the same host
+}
+
+TEST_F(WebClientTest, AnOrderIsSentOnOnlyAfter307Or308AndAnyOtherRedirectIsItsAnswer) {
+    struct Case {
+        int status;
+        bool sentOn;
+        std::string statusLine;
+    };
+    const Case cases[] = {
+        {301, false, "HTTP/1.1 301 Moved Permanently"},
+        {302, false, "HTTP/1.1 302 Found"},
+        {303, false, "HTTP/1.1 303 See Other"},
+        {307, true, "HTTP/1.1 200 OK"},
+        {308, true, "HTTP/1.1 200 OK"},
+    };
+    long placed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        // The web shop takes the order before a 301, 302 or 303; after a 307 or 308 it takes
+        // it at the new address.
+        peer.sim.SetStatusAfterStoring(c.status);
+        const size_t before = peer.sim.Requests().size();
+
+        const HttpAnswer& answer = PostOrder();
+
+        EXPECT_FALSE(answer.failed);
+        EXPECT_EQ(answer.status, c.sentOn ? 200 : c.status);
+        EXPECT_EQ(answer.statusLine, c.statusLine);
+        const auto requests = peer.sim.Requests();
+        ASSERT_EQ(requests.size(), before + (c.sentOn ? 2 : 1));
+        EXPECT_EQ(requests.back().method, "POST");
+        EXPECT_EQ(requests.back().path, c.sentOn ? "/moved/site/api/busxml.php" : "/site/api/busxml.php");
+        const auto orders = peer.sim.Orders();
+        EXPECT_EQ(orders.back().body, kOrder);
+        EXPECT_EQ(std::count_if(orders.begin(), orders.end(), [](const auto& order) { return order.placed; }),
+                  ++placed);
+    }
 }
 
 TEST_F(WebClientTest, AnOrderGoesOutOnceOnAConnectionOfItsOwn) {

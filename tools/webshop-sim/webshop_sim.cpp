@@ -35,6 +35,7 @@ constexpr const char* kDownloadUser = "25";
 // The switchable faults; a copy is taken when a request arrives.
 struct Faults {
     int orderStatus = 0;
+    int statusAfterStoring = 0;
     int downloadStatus = 0;
     std::chrono::milliseconds stall{0};
     AnswerFault answerFault = AnswerFault::None;
@@ -105,6 +106,7 @@ private:
     void AnswerStreamed(httplib::Response& response, const StreamedAnswer& streamed);
     void AnswerOrder(const httplib::Request& request, httplib::Response& response, const Faults& faults);
     void DecideOrder(ReceivedOrder& received, const Faults& faults);
+    void Place(ReceivedOrder& received, const Faults& faults);
     void AnswerArticleList(const httplib::Request& request, httplib::Response& response, const Faults& faults);
     void AnswerInfo(const httplib::Request& request, httplib::Response& response, const Faults& faults);
     void AnswerOrderInfo(const httplib::Request& request, httplib::Response& response);
@@ -218,6 +220,8 @@ void WebshopSim::Impl::Serve(Endpoint endpoint, bool redirectable, const httplib
     } else {
         switch (endpoint) {
             case Endpoint::Order:
+                // Under /moved/ an order is taken as usual.
+                if (!redirectable) faults.statusAfterStoring = 0;
                 AnswerOrder(request, response, faults);
                 break;
             case Endpoint::ArticleList:
@@ -293,7 +297,9 @@ void WebshopSim::Impl::AnswerOrder(const httplib::Request& request, httplib::Res
     DecideOrder(received, faults);
     response.status = received.status;
     if (received.status == 401) response.set_header("WWW-Authenticate", "Basic realm=\"webshop\"");
-    response.set_content(received.answer, received.refusal.empty() ? kLatin1Xml : kLatin1Text);
+    if (received.status >= 300 && received.status < 400)
+        response.set_redirect("/moved" + request.target, received.status);
+    response.set_content(received.answer, received.status == 200 ? kLatin1Xml : kLatin1Text);
     std::lock_guard lock(mutex_);
     orders_.push_back(std::move(received));
 }
@@ -321,12 +327,25 @@ void WebshopSim::Impl::DecideOrder(ReceivedOrder& received, const Faults& faults
     }
     if (received.order->password != config_.token) return refuse(401, "the order's password is not the token");
     if (faults.orderStatus != 0) return refuse(faults.orderStatus, "order not processed");
+    const int after = faults.statusAfterStoring;
+    if (after >= 400 && after < 500) return refuse(after, "order refused");
+    if (after == 307 || after == 308) return refuse(after, "order sent on to /moved/ without taking it");
+    Place(received, faults);
+    if (after != 0) {
+        received.status = after;
+        received.answer = "order placed, then answered with status " + std::to_string(after) + "\r\n";
+    }
+}
+
+// Takes the order: it gets the next web order number and its answer.
+void WebshopSim::Impl::Place(ReceivedOrder& received, const Faults& faults) {
     int webOrderNumber = 0;
     {
         std::lock_guard lock(mutex_);
         webOrderNumber = ++acceptedOrders_;
     }
     received.status = 200;
+    received.placed = true;
     received.answer = BuildOrderAnswer(*received.order, webOrderNumber, faults.answerFault);
 }
 
@@ -410,7 +429,7 @@ void WebshopSim::Impl::AnswerOrderInfo(const httplib::Request& request, httplib:
     if (request.get_param_value("output") != "html") return Refuse(response, 400, "output must be html");
     std::string rows;
     for (const ReceivedOrder& received : Orders()) {
-        if (received.status != 200) continue;
+        if (!received.placed) continue;
         rows += "<tr><td>" + std::to_string(received.order->customer) + "</td><td>" +
                 MarkupText(received.order->orderRef) + "</td><td>" + std::to_string(received.order->lines.size()) +
                 "</td></tr>\r\n";
@@ -452,6 +471,9 @@ int WebshopSim::RequestCount(Endpoint endpoint) const { return impl_->RequestCou
 
 void WebshopSim::SetOrderStatus(int status) {
     impl_->ChangeFaults([=](Faults& f) { f.orderStatus = status; });
+}
+void WebshopSim::SetStatusAfterStoring(int status) {
+    impl_->ChangeFaults([=](Faults& f) { f.statusAfterStoring = status; });
 }
 void WebshopSim::SetDownloadStatus(int status) {
     impl_->ChangeFaults([=](Faults& f) { f.downloadStatus = status; });

@@ -74,7 +74,9 @@ struct ReceivedOrder {
     std::vector<std::string> queryKeys;
     std::optional<ParsedOrder> order;  // when the body is a valid order file
     int status = 0;                    // the status answered; 0 when the connection was dropped
-    std::string refusal;               // why it was refused; empty when accepted
+    bool placed = false;               // the web shop took the order: answered 200, or
+                                       // another status after it (SetStatusAfterStoring)
+    std::string refusal;               // why it was refused or not taken; empty when placed
     std::string answer;                // the answer body sent
 };
 
@@ -98,8 +100,15 @@ public:
 
     // Faults, settable from any thread at any time; each applies to requests
     // that arrive afterwards.
-    // Status instead of 200 for an accepted order (0 = 200 with the answer).
+    // Status instead of 200 for an accepted order (0 = 200 with the answer); the order is
+    // not taken.
     void SetOrderStatus(int status);
+    // Answers a valid order posted to /site/api/ with this status instead of 200, once the
+    // order has been dealt with as the status says (0 ends it): a 4xx refuses it; a 307 or
+    // 308 sends it on, not taken, to the same endpoint under /moved/ (where it is taken as
+    // usual); any other status comes after the order was taken and placed, as a gateway
+    // that fails once the order is in does, and a redirect among them points to /moved/.
+    void SetStatusAfterStoring(int status);
     // Status instead of 200 for the two downloads (0 = 200 with the data).
     void SetDownloadStatus(int status);
     // Waits this long before answering any request.
