@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -64,12 +65,24 @@ void ShowAndTryToLog(const std::string& text) {
     Person().Inform(text);
 }
 
-// The marker of an order on its way to the web shop (see the header).
+// The marker of an order on its way to the web shop (see the header): empty while the
+// web shop may or may not have the order, "aangenomen" once it took the order but the
+// upload moment could not be recorded.
 std::string SendingMarkPath(const std::string& nr) { return BestelFolder() + "/" + nr + ".onderweg"; }
+const std::string kAcceptedMark = "aangenomen";
 // On disk before the order goes out, so that not even a power cut loses it.
 void MarkSending(const std::string& nr) { CreateFileDurably(SendingMarkPath(nr)); }
+void MarkAccepted(const std::string& nr) { WriteFileBytes(SendingMarkPath(nr), JoinLines({kAcceptedMark})); }
 void ForgetSending(const std::string& nr) { RemoveFile(SendingMarkPath(nr)); }
-bool WasSentWithoutAnswer(const std::string& nr) { return FileExists(SendingMarkPath(nr)); }
+
+enum class Marker { None, Sent, Accepted };
+Marker MarkerOf(const std::string& nr) {
+    const std::string path = SendingMarkPath(nr);
+    if (!FileExists(path)) return Marker::None;
+    const std::string text = ReadFileBytes(path);
+    const std::vector<std::string_view> lines = TextLines(text);
+    return !lines.empty() && lines[0] == kAcceptedMark ? Marker::Accepted : Marker::Sent;
+}
 
 // "Jansen Utrecht" of the customer, or nothing when the customer list does not know it.
 std::optional<std::string> CustomerNameAndPlace(int customer) {
@@ -107,10 +120,24 @@ bool ConfirmResend(const std::string& nr) {
     return false;
 }
 
-// The web shop took the order but its upload moment cannot be written: the file leaves
-// the waiting pattern so that no later upload sends it, and the person hears it plainly.
-// The marker stays, so a file of this order written again is not sent unasked either.
-void KeepFromSendingAgain(const std::string& nr, const std::exception& error) {
+const std::string kRecordedNextTime = " De volgende upload legt het vast, zonder de bestelling opnieuw te versturen.";
+
+std::string NotRecordedText(const std::string& nr, const std::exception& error) {
+    return "Bestelling " + nr + " is door de webshop aangenomen, maar dat kon niet worden vastgelegd (" + error.what() +
+           ").";
+}
+
+// The web shop took the order but its upload moment cannot be written. The marker says
+// so, and the next upload records the order without sending it. Where not even the
+// marker can be written, the file leaves the waiting pattern so that no later upload
+// sends it. Returns what the person is to be told.
+std::string KeepFromSendingAgain(const std::string& nr, const std::exception& error) {
+    try {
+        MarkAccepted(nr);
+        return NotRecordedText(nr, error) + kRecordedNextTime;
+    } catch (const FileError&) {
+        // The file is kept from the next upload instead.
+    }
     const std::string waiting = WaitingFilePath(nr);
     std::string renamed;
     try {
@@ -119,8 +146,7 @@ void KeepFromSendingAgain(const std::string& nr, const std::exception& error) {
     } catch (const std::exception&) {
         // The marker still keeps the next upload from sending it unasked.
     }
-    ShowAndTryToLog("Bestelling " + nr + " is door de webshop aangenomen, maar dat kon niet worden vastgelegd (" +
-                    error.what() + ")." + renamed + " Verstuur bestelling " + nr + " niet nog eens!");
+    return NotRecordedText(nr, error) + renamed + " Verstuur bestelling " + nr + " niet nog eens!";
 }
 
 // A failure after the web shop took the order is never passed over in silence.
@@ -128,17 +154,29 @@ void ReportHandlingFailure(const std::string& nr, const std::exception& error) {
     ShowAndTryToLog("Fout bij afhandelen van ge-uploade bestelling " + nr + ": " + error.what());
 }
 
-// The upload moment first; then the day-log line, the answer and the marker.
+void SaveAnswer(const std::string& nr, const std::string& answer) {
+    WriteFileBytes(EnsureTodayFolder() + "/" + AnswerFileName(nr), answer, true);
+}
+
+// The upload moment first; then the day-log line, the answer and the marker. When the
+// upload moment cannot be recorded, the order is kept from being sent again first.
 UploadResult RecordAcceptance(const std::string& nr, const std::string& path, const std::string& answer) {
     try {
         MarkUploaded(RequireOrderNumber(nr));
     } catch (const std::exception& error) {
-        KeepFromSendingAgain(nr, error);
+        const std::string told = KeepFromSendingAgain(nr, error);
+        try {
+            AppendDayLog("Upload gelukt van " + path);
+            SaveAnswer(nr, answer);
+        } catch (const std::exception&) {
+            // What matters is told below; the answer check then finds no answer.
+        }
+        ShowAndTryToLog(told);
         return UploadResult::NotRecorded;
     }
     try {
         AppendDayLog("Upload gelukt van " + path);
-        WriteFileBytes(EnsureTodayFolder() + "/" + AnswerFileName(nr), answer, true);
+        SaveAnswer(nr, answer);
         ForgetSending(nr);
     } catch (const std::exception& error) {
         ReportHandlingFailure(nr, error);
@@ -146,14 +184,36 @@ UploadResult RecordAcceptance(const std::string& nr, const std::string& path, co
     return UploadResult::Recorded;
 }
 
+// The web shop took the order at an earlier upload, but its upload moment could not be
+// recorded then: that is done now, and the order is not sent again. True when recorded.
+bool RecordEarlierAcceptance(const std::string& nr, int number) {
+    try {
+        MarkUploaded(number);
+    } catch (const std::exception& error) {
+        ShowAndTryToLog(NotRecordedText(nr, error) + kRecordedNextTime);
+        return false;
+    }
+    try {
+        AppendDayLog("Bestelling " + nr + " was al door de webshop aangenomen; dat is nu vastgelegd.");
+    } catch (const std::exception& error) {
+        ReportHandlingFailure(nr, error);
+    }
+    return true;
+}
+
 // How a send ended, as far as the van can know.
 enum class SendOutcome { Accepted, NotReceived, Unknown };
 
+// Only an answer that says the order was not carried out proves that the web shop does
+// not have it: a refusal (4xx), or a 307 or 308 that was not followed. After any other
+// answer (a failing gateway, a redirect after which the order may well be in, an
+// accepting answer that broke off) or none at all, the web shop may have it.
 SendOutcome OutcomeOf(const HttpAnswer& answer) {
     if (!answer.failed && answer.status == 200) return SendOutcome::Accepted;
-    // Nothing came back after the request went out, or the accepting answer broke off.
-    if (answer.requestSent && (answer.status == -1 || answer.status == 200)) return SendOutcome::Unknown;
-    return SendOutcome::NotReceived;
+    if (!answer.requestSent) return SendOutcome::NotReceived;
+    const long status = answer.status;
+    if ((status >= 400 && status < 500) || status == 307 || status == 308) return SendOutcome::NotReceived;
+    return SendOutcome::Unknown;
 }
 
 // Moves the file without ever replacing one of the same name (an earlier upload in the
@@ -188,7 +248,9 @@ bool SendIfWaiting(OrderListScope& orderList, const std::string& nr, int number)
         AppendDayLog("Bestelling " + nr + " was al eens ge-upload.");
         return true;
     }
-    if (WasSentWithoutAnswer(nr) && !ConfirmResend(nr)) return false;
+    const Marker marker = MarkerOf(nr);
+    if (marker == Marker::Accepted) return RecordEarlierAcceptance(nr, number);
+    if (marker == Marker::Sent && !ConfirmResend(nr)) return false;
     switch (UploadOrderFile(nr)) {
         case UploadResult::Recorded:
             return true;
@@ -198,7 +260,7 @@ bool SendIfWaiting(OrderListScope& orderList, const std::string& nr, int number)
             break;
     }
     AppendDayLog("Fout met uploaden bestelling " + nr + ": " + IdHTTP().LastAnswer().statusLine);
-    if (WasSentWithoutAnswer(nr))
+    if (MarkerOf(nr) == Marker::Sent)
         AppendDayLog("Bestelling " + nr +
                      " is mogelijk toch bij de webshop aangekomen: de volgende upload vraagt "
                      "eerst of hij opnieuw verstuurd moet worden.");

@@ -4,10 +4,13 @@
 //
 // An order is never lost or sent twice unasked. Before its body goes out, a marker
 // "<nr>.onderweg" beside the waiting file says that it is on its way; it goes when the
-// web shop's acceptance is recorded or when the web shop surely did not get the order.
-// An order whose marker is still there (no answer came, or the program died) is sent
-// again only when the person says so. The acceptance is recorded before anything else
-// happens to the order.
+// web shop's acceptance is recorded or when the web shop surely did not get the order
+// (it refused it with a 4xx status, or sent it on with a 307 or 308 that was not
+// followed). An order whose marker is still there (no answer came, an answer that proves
+// nothing such as a 5xx or another redirect, or the program died) is sent again only
+// when the person says so. The acceptance is recorded before anything else happens to
+// the order; when it cannot be, the marker says "aangenomen", and the next upload
+// records the order without sending it or asking.
 #pragma once
 
 #include <string>
@@ -21,7 +24,7 @@ void UploadOrders();
 enum class UploadResult {
     Recorded,     // the web shop accepted the order and its upload moment is recorded
     NotRecorded,  // accepted, but the upload moment could not be recorded: the person was
-                  // told not to send it again and its file no longer waits
+                  // told, and the next upload records it without sending it again
     NotAccepted,  // refused, not sent, or no answer: the file waits for the next upload
 };
 

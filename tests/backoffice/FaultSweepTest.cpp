@@ -319,7 +319,8 @@ protected:
     void ExpectTheCustomersOrderList() { EXPECT_EQ(dm.DBsBestel.Line(7), SelectedCustomerOpenOrdersCondition()); }
 
     // Each order reached the web shop once, or once more for every time the person said
-    // to send it again; and it is recorded and filed, or the person was told not to send it again.
+    // to send it again; and it is recorded and filed (an acceptance that could not be
+    // recorded at first is recorded by the next upload, which does not send it again).
     void ExpectEachOrderUploadedOnce() {
         const std::vector<webshopsim::ReceivedOrder> received = peer.sim.Orders();
         for (int i = 0; i < 2; ++i) {
@@ -333,17 +334,11 @@ protected:
             });
             EXPECT_GE(sent, 1);
             EXPECT_LE(sent, 1 + asked);
-            const bool toldNotAgain =
-                std::any_of(person.events.begin(), person.events.end(), [&](const std::string& e) {
-                    return e.starts_with("inform: Bestelling " + nr + " is door de webshop aangenomen");
-                });
-            const bool recorded =
-                QueryText("select if(uploaddatum is null,'-','up') from bestelling where bestelnummer=" + nr) == "up";
-            EXPECT_NE(recorded, toldNotAgain);
+            EXPECT_EQ(QueryText("select if(uploaddatum is null,'-','up') from bestelling where bestelnummer=" + nr),
+                      "up");
             EXPECT_FALSE(FileExists(Settings.ExeFolder + "/bestel/" + nr + ".xml"));
-            const std::string kept = recorded ? TodayFolder() + "/" + nr + "202403051432.xml"
-                                              : Settings.ExeFolder + "/bestel/" + nr + ".xml.aangenomen";
-            EXPECT_EQ(ReadFileBytes(kept), UploadFile(i));
+            EXPECT_FALSE(FileExists(Settings.ExeFolder + "/bestel/" + nr + ".onderweg"));
+            EXPECT_EQ(ReadFileBytes(TodayFolder() + "/" + nr + "202403051432.xml"), UploadFile(i));
         }
         EXPECT_EQ(QueryRows("select bestelnummer,status,levorderref from bestelling order by 1"),
                   (std::vector<std::string>{"501|1|aanvul", "502|1|aanvul", "900|1|aanvul"}));

@@ -90,13 +90,24 @@ protected:
         ASSERT_EQ(peer.sim.Orders().size(), count);
     }
     std::string Marker(int number) { return Waiting(std::to_string(number) + ".onderweg"); }
+    // How often the web shop took an order with this body.
+    long Placed(const std::string& body) {
+        const std::vector<webshopsim::ReceivedOrder> orders = peer.sim.Orders();
+        return std::count_if(orders.begin(), orders.end(),
+                             [&](const auto& order) { return order.placed && order.body == body; });
+    }
+    static std::string ResendQuestion(int number) {
+        const std::string nr = std::to_string(number);
+        return "ask: Bestelling " + nr +
+               " van klant 325, Jansen Utrecht is al eens verstuurd, maar de webshop heeft daar niet op "
+               "geantwoord. Mogelijk heeft de webshop deze bestelling al; dat is te zien met \"Check webshop\" bij "
+               "Beheer - Overzicht. Bestelling " +
+               nr + " opnieuw versturen?";
+    }
 
     const std::vector<Line> kLines{{4711, 3}, {42, 2}};
     const std::string kStamp = "20240305 14:32 ";
-    const std::string kResendQuestion =
-        "ask: Bestelling 123 van klant 325, Jansen Utrecht is al eens verstuurd, maar de webshop heeft daar niet op "
-        "geantwoord. Mogelijk heeft de webshop deze bestelling al; dat is te zien met \"Check webshop\" bij Beheer - "
-        "Overzicht. Bestelling 123 opnieuw versturen?";
+    const std::string kResendQuestion = ResendQuestion(123);
     WebshopPeer peer{folder.Path()};
 };
 
@@ -211,33 +222,94 @@ TEST_F(OrderUploadTest, AnswerThatDiffersFromTheOrderIsShownAndReported) {
     }
 }
 
-TEST_F(OrderUploadTest, RefusedUploadLeavesTheFileForTheNextUpload) {
+TEST_F(OrderUploadTest, OnlyARefusalSendsTheOrderAgainUnasked) {
+    // The web shop deals with the order as the status says (refuses it, sends it on
+    // untaken, or takes it) and then answers with that status.
+    enum class Outcome { Refused, MayHaveIt, SentOn };
     struct Case {
         int status;
-        std::string firstLine;
+        Outcome outcome;
         std::string statusLine;
     };
-    const std::string path = Waiting("123.xml");
     const Case cases[] = {
-        {202, "Geen OK-code bij uploaden " + path + ": HTTP/1.1 202 Accepted", "HTTP/1.1 202 Accepted"},
-        {500, "HTTP-post-error bij uploaden " + path, "HTTP/1.1 500 Internal Server Error"},
+        {401, Outcome::Refused, "HTTP/1.1 401 Unauthorized"},
+        {404, Outcome::Refused, "HTTP/1.1 404 Not Found"},
+        {500, Outcome::MayHaveIt, "HTTP/1.1 500 Internal Server Error"},
+        {502, Outcome::MayHaveIt, "HTTP/1.1 502 Bad Gateway"},
+        {504, Outcome::MayHaveIt, "HTTP/1.1 504 Gateway Timeout"},
+        {202, Outcome::MayHaveIt, "HTTP/1.1 202 Accepted"},
+        {301, Outcome::MayHaveIt, "HTTP/1.1 301 Moved Permanently"},
+        {302, Outcome::MayHaveIt, "HTTP/1.1 302 Found"},
+        {303, Outcome::MayHaveIt, "HTTP/1.1 303 See Other"},
+        {307, Outcome::SentOn, "HTTP/1.1 200 OK"},
+        {308, Outcome::SentOn, "HTTP/1.1 200 OK"},
     };
-    WaitingOrder(123, kLines);
+    int number = 400;
     for (const Case& c : cases) {
-        peer.sim.SetOrderStatus(c.status);
+        SCOPED_TRACE(c.status);
+        const std::string nr = std::to_string(++number);
+        const std::string path = Waiting(nr + ".xml");
+        // A line of its own, so that the web shop tells this order's body from the others.
+        const std::vector<Line> lines{{number, 1}};
+        const std::string body = DeliveryOrderFileText(325, lines);
+        WaitingOrder(number, lines);
+        peer.sim.SetStatusAfterStoring(c.status);
         std::filesystem::remove(DayLogPath());
         person.events.clear();
 
         UploadOrders();
 
-        EXPECT_EQ(Uploaded(123), "-");
-        EXPECT_EQ(ReadFileBytes(path), DeliveryOrderFileText(325, kLines));
-        EXPECT_FALSE(FileExists(Today("123response.xml")));
-        const std::string notUploaded = "Bestelling 123 van klant 325, Jansen Utrecht is nog niet ge-upload!";
-        EXPECT_EQ(DayLogLines(), (std::vector<std::string>{kStamp + c.firstLine,
-                                                           kStamp + "Fout met uploaden bestelling 123: " + c.statusLine,
-                                                           kStamp + notUploaded}));
+        if (c.outcome == Outcome::SentOn) {
+            EXPECT_EQ(Placed(body), 1);
+            EXPECT_NE(Uploaded(number), "-");
+            EXPECT_FALSE(FileExists(path));
+            EXPECT_FALSE(FileExists(Marker(number)));
+            EXPECT_EQ(DayLogLines(), (std::vector<std::string>{kStamp + "Upload gelukt van " + path,
+                                                               kStamp + "Bestelnr " + nr + " succesvol ge-upload"}));
+            EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Klaar"}));
+            continue;
+        }
+        const bool mayHaveIt = c.outcome == Outcome::MayHaveIt;
+        EXPECT_EQ(Placed(body), mayHaveIt ? 1 : 0);
+        EXPECT_EQ(Uploaded(number), "-");
+        EXPECT_EQ(ReadFileBytes(path), body);
+        EXPECT_FALSE(FileExists(Today(nr + "response.xml")));
+        EXPECT_EQ(FileExists(Marker(number)), mayHaveIt);
+        const std::string notUploaded = "Bestelling " + nr + " van klant 325, Jansen Utrecht is nog niet ge-upload!";
+        std::vector<std::string> log{
+            kStamp + (c.status >= 400 ? "HTTP-post-error bij uploaden " + path
+                                      : "Geen OK-code bij uploaden " + path + ": " + c.statusLine),
+            kStamp + "Fout met uploaden bestelling " + nr + ": " + c.statusLine};
+        if (mayHaveIt) {
+            log.push_back(kStamp + "Bestelling " + nr +
+                          " is mogelijk toch bij de webshop aangekomen: de volgende upload vraagt eerst of hij "
+                          "opnieuw verstuurd moet worden.");
+        }
+        log.push_back(kStamp + notUploaded);
+        EXPECT_EQ(DayLogLines(), log);
         EXPECT_EQ(person.events, (std::vector<std::string>{"inform: " + notUploaded, "inform: Klaar"}));
+
+        // The web shop answers as usual again. A refused order goes without a question (an
+        // unexpected one fails the test); one the web shop may have waits for a Yes.
+        peer.sim.SetStatusAfterStoring(0);
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            person.events.clear();
+            if (mayHaveIt) person.Answers({answer});
+
+            UploadOrders();
+
+            const bool yes = answer == Answer::Yes;
+            EXPECT_EQ(Placed(body), mayHaveIt && yes ? 2 : 1);
+            EXPECT_EQ(Uploaded(number) != "-", !mayHaveIt || yes);
+            if (!mayHaveIt) {
+                EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Klaar"}));
+                break;
+            }
+            ASSERT_FALSE(person.events.empty());
+            EXPECT_EQ(person.events[0], ResendQuestion(number));
+        }
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_FALSE(FileExists(Marker(number)));
     }
 }
 
@@ -497,36 +569,80 @@ TEST_F(OrderUploadTest, ARequestRefusedBeforeAnythingWentOutIsTriedAgainWithoutA
     EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Klaar"}));
 }
 
-TEST_F(OrderUploadTest, AnAcceptanceThatCannotBeRecordedStopsEverySecondSend) {
+TEST_F(OrderUploadTest, AnAcceptanceThatCannotBeRecordedIsRecordedByALaterUploadWithoutSendingOrAsking) {
+    WaitingOrder(123, kLines);
+    const std::string body = DeliveryOrderFileText(325, kLines);
+    // The upload moment is the first statement after the web shop's answer.
+    StatementFaults faults{.failAt = 1};
+    dm.DBsales.InjectFaults(&faults);
+
+    EXPECT_EQ(UploadOrderFile("123"), UploadResult::NotRecorded);
+    dm.DBsales.InjectFaults(nullptr);
+
+    const std::string told =
+        "Bestelling 123 is door de webshop aangenomen, maar dat kon niet worden vastgelegd (Injected fault in "
+        "statement 1). De volgende upload legt het vast, zonder de bestelling opnieuw te versturen.";
+    EXPECT_EQ(Placed(body), 1);
+    EXPECT_EQ(Uploaded(123), "-");
+    EXPECT_EQ(ReadFileBytes(Marker(123)), "aangenomen\r\n");
+    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: " + told}));
+    EXPECT_EQ(DayLogLines(),
+              (std::vector<std::string>{kStamp + "Upload gelukt van " + Waiting("123.xml"), kStamp + told}));
+
+    // Its file written again (as "Herschrijf" does), and the upload moment still refused:
+    // nothing is sent and nothing asked; a Yes would send it twice.
+    WriteFileBytes(Waiting("123.xml"), body, true);
     Exec(
         "create trigger no_upload_moment before update on bestelling for each row "
         "signal sqlstate '45000' set message_text='schijf vol'");
-    WaitingOrder(123, kLines);
+    person.standingAnswer = Answer::Yes;
+    person.events.clear();
+    UploadOrders();
+    EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 1);
+    EXPECT_EQ(Uploaded(123), "-");
+    EXPECT_EQ(ReadFileBytes(Waiting("123.xml")), body);
+    ASSERT_FALSE(person.events.empty());
+    EXPECT_EQ(person.events[0],
+              "inform: Bestelling 123 is door de webshop aangenomen, maar dat kon niet worden vastgelegd (schijf "
+              "vol). De volgende upload legt het vast, zonder de bestelling opnieuw te versturen.");
 
+    Exec("drop trigger no_upload_moment");
+    person.events.clear();
+    std::filesystem::remove(DayLogPath());
     UploadOrders();
 
-    const std::string told =
-        "Bestelling 123 is door de webshop aangenomen, maar dat kon niet worden vastgelegd (schijf "
-        "vol). Het bestand heet nu " +
-        Waiting("123.xml") +
-        ".aangenomen. Verstuur bestelling 123 "
-        "niet nog eens!";
-    ASSERT_EQ(peer.sim.Orders().size(), 1u);
-    EXPECT_EQ(peer.sim.Orders()[0].status, 200);
-    EXPECT_EQ(Uploaded(123), "-");
+    EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 1);
+    EXPECT_NE(Uploaded(123), "-");
+    EXPECT_FALSE(FileExists(Waiting("123.xml")));
+    EXPECT_FALSE(FileExists(Marker(123)));
+    EXPECT_EQ(ReadFileBytes(Today("123202403051432.xml")), body);
+    EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Klaar"}));
+    EXPECT_EQ(DayLogLines(), (std::vector<std::string>{
+                                 kStamp + "Bestelling 123 was al door de webshop aangenomen; dat is nu vastgelegd.",
+                                 kStamp + "Bestelnr 123 succesvol ge-upload"}));
+}
+
+TEST_F(OrderUploadTest, AnAcceptanceThatNotEvenTheMarkerCanHoldPutsTheFileAside) {
+    WaitingOrder(123, kLines);
+    StatementFaults statements{.failAt = 1};
+    dm.DBsales.InjectFaults(&statements);
+    // The marker is the first write, its "aangenomen" the second.
+    FileWriteFaults writes{.failAt = 2};
+    InjectFileWriteFaults(&writes);
+
+    EXPECT_EQ(UploadOrderFile("123"), UploadResult::NotRecorded);
+    dm.DBsales.InjectFaults(nullptr);
+    InjectFileWriteFaults(nullptr);
+
+    EXPECT_EQ(
+        person.events,
+        (std::vector<std::string>{"inform: Bestelling 123 is door de webshop aangenomen, maar dat kon niet worden "
+                                  "vastgelegd (Injected fault in statement 1). Het bestand heet nu " +
+                                  Waiting("123.xml") + ".aangenomen. Verstuur bestelling 123 niet nog eens!"}));
     EXPECT_FALSE(FileExists(Waiting("123.xml")));
     EXPECT_EQ(ReadFileBytes(Waiting("123.xml.aangenomen")), DeliveryOrderFileText(325, kLines));
-    EXPECT_EQ(person.events[0], "inform: " + told);
-    EXPECT_EQ(DayLogLines()[0], kStamp + told);
-
-    // Its file written again (as "Herschrijf" does): the next upload asks first.
-    Exec("drop trigger no_upload_moment");
-    WriteFileBytes(Waiting("123.xml"), DeliveryOrderFileText(325, kLines), true);
-    person.events.clear();
-    person.Answers({Answer::No});
     UploadOrders();
-    EXPECT_EQ(peer.sim.Orders().size(), 1u);
-    EXPECT_EQ(person.events[0], kResendQuestion);
+    EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 1);
 }
 
 TEST_F(OrderUploadTest, AFailureAfterTheAcceptanceIsToldNamingTheOrder) {
