@@ -11,6 +11,8 @@ std::string ArticleText(const CountedLine& line) {
     return "APN " + std::to_string(line.apn) + (line.description.empty() ? "" : " " + line.description);
 }
 
+bool BeforeDay(const LocalTime& moment, const LocalTime& day) { return FormatYmd(moment) < FormatYmd(day); }
+
 std::string ApnList(const std::vector<int>& apns) {
     std::string text;
     for (int apn : apns) text += (text.empty() ? "" : ", ") + std::to_string(apn);
@@ -30,11 +32,16 @@ void TDayClose::FormShow() {
     tab = DayCloseTab::Counted;
     counted = ReadVanCount();
     currentLine = -1;
-    CountChanged();
     lastScan.clear();
     scanText.clear();
     quantity = 1;
     focus = FocusRequest::ScanField;
+    const std::optional<LocalTime> begun = Summarise(counted).since;
+    if (begun && BeforeDay(*begun, LocalNow()) &&
+        Person().Ask("De telling van " + FormatDmy(*begun) + " wissen en opnieuw beginnen?", false) == Answer::Yes) {
+        ClearCount();
+    }
+    CountChanged();
 }
 
 std::optional<CountedLine> TDayClose::ScannedArticle() {
@@ -118,13 +125,17 @@ void TDayClose::NewCount() {
     focus = FocusRequest::ScanField;
     if (counted.empty()) return;
     if (Person().Ask("De telling wissen en opnieuw beginnen?", false) != Answer::Yes) return;
+    ClearCount();
+    CountChanged();
+}
+
+void TDayClose::ClearCount() {
     const std::string wiped = CountSize(Summarise(counted));
     ClearVanCount();
     AppendDayLog("Telling dagafsluiting gewist (" + wiped + ")");
     counted.clear();
     currentLine = -1;
     lastScan.clear();
-    CountChanged();
 }
 
 void TDayClose::CountChanged() {

@@ -24,6 +24,7 @@ public:
 
     // Creates the count table when missing and shows the count as it stands (a count left
     // by an earlier opening or run goes on), on the counted tab, with an empty scan field.
+    // A count begun on an earlier day is yesterday's van: after a Yes it is emptied.
     void FormShow();
     // Enter in the scan field: the scanned article's count goes up by the quantity. An
     // unreadable or unknown code, a code of several articles or a quantity below 1 is
@@ -65,5 +66,7 @@ private:
         if (scanCounted) scanCounted(wasCounted);
     }
     void ShowLine(const CountedLine& line, const std::string& what);
+    // Empties the count, with its day-log line.
+    void ClearCount();
     void CountChanged();
 };

@@ -3,7 +3,6 @@
 #include "context/Settings.h"
 #include "store/SalesDM.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -19,12 +18,13 @@ constexpr SectionKind kSections[] = {
 // A finished backorder that the representative discarded got its upload moment in the same
 // statement as its finishing moment; one that was sent on has none yet, or a later one.
 constexpr const char* kVisitOrders =
-    " from bestelling where klantnummer=:klantnummer and status=1 and date(datum)=:dag"
+    " from bestelling where klantnummer=:klantnummer and status=1 and datum=:datum"
     " and not (levorderref='backorder' and uploaddatum<=>datum)";
 
-std::string DatabaseDay(const LocalTime& day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
+std::string DatabaseMoment(const LocalTime& t) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return text;
 }
 
@@ -35,7 +35,7 @@ std::string Cell(const RowData& data, size_t row, const char* field) {
 int Number(const RowData& data, size_t row, const char* field) { return std::atoi(Cell(data, row, field).c_str()); }
 
 std::vector<SqlValue> VisitValues(const Visit& visit) {
-    return {SqlValue::Int(visit.customer), SqlValue::Str(DatabaseDay(visit.day))};
+    return {SqlValue::Int(visit.customer), SqlValue::Str(DatabaseMoment(visit.finished))};
 }
 
 // A column the customer list left at its default "0" holds nothing.
@@ -131,13 +131,8 @@ DeliveryNote LoadDeliveryNote(const Visit& visit) {
     note.filiaalnummer = Settings.filiaalnummer;
 
     const RowData orders = DMsales->DBsales.Query(
-        "select bestelnummer,datum" + std::string(kVisitOrders) + " order by bestelnummer", VisitValues(visit));
-    std::string latest;  // the server's "yyyy-mm-dd hh:mm:ss" sorts as the moments do
-    for (size_t row = 0; row < orders.RowCount(); ++row) {
-        note.orders.push_back(Number(orders, row, "bestelnummer"));
-        latest = std::max(latest, Cell(orders, row, "datum"));
-    }
-    note.finished = ParseDatabaseDateTime(latest).value_or(visit.day);
+        "select bestelnummer" + std::string(kVisitOrders) + " order by bestelnummer", VisitValues(visit));
+    for (size_t row = 0; row < orders.RowCount(); ++row) note.orders.push_back(Number(orders, row, "bestelnummer"));
 
     std::map<std::string, DeliverySection> byKind = LinesByKind(visit);
     for (const SectionKind& kind : kSections) {
@@ -151,7 +146,7 @@ DeliveryNote LoadDeliveryNote(const Visit& visit) {
 
 std::string DeliveryNotePath(const DeliveryNote& note) {
     const std::string lowest = note.orders.empty() ? "0" : std::to_string(note.orders.front());
-    return Settings.ExeFolder + "/bestel/" + FormatYmd(note.visit.day) + "/Pakbon" +
+    return Settings.ExeFolder + "/bestel/" + FormatYmd(note.visit.finished) + "/Pakbon" +
            std::to_string(note.visit.customer) + "-" + lowest + ".pdf";
 }
 
@@ -164,7 +159,7 @@ Document DeliveryNoteDocument(const DeliveryNote& note, const std::string& signe
     document.headerLines.push_back("Klant " + std::to_string(note.visit.customer));
     document.headerLines.insert(document.headerLines.end(), note.customerLines.begin(), note.customerLines.end());
     document.headerLines.push_back("");
-    document.headerLines.push_back("Datum " + DayAndTime(note.finished));
+    document.headerLines.push_back("Datum " + DayAndTime(note.visit.finished));
     document.headerLines.push_back("Medewerker " + std::to_string(note.persnr) + ", filiaal " +
                                    std::to_string(note.filiaalnummer));
     for (const DeliverySection& section : note.sections) document.sections.push_back(SectionDocument(section));

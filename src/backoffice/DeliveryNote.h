@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-// One customer's finished orders of one day.
+// The orders of one customer finished together by one "Klaar": they share their finishing
+// moment (`datum`). A second visit to the same shop on the same day is a visit of its own.
 struct Visit {
     int customer = -1;
-    LocalTime day;
+    LocalTime finished;
 };
 
 struct DeliveryLine {
@@ -35,7 +36,6 @@ struct DeliveryNote {
     // The shop's name and address as the customer list holds them; empty when the customer
     // is not in the list.
     std::vector<std::string> customerLines;
-    LocalTime finished;  // when the visit's orders were finished
     int persnr = 0;
     int filiaalnummer = 0;
     // "Geleverd", "Retour 100 %", "Retour 50 %", "Nabestelling", each only when it has lines.
@@ -43,8 +43,8 @@ struct DeliveryNote {
     std::vector<int> orders;  // the visit's order numbers, ascending
 };
 
-// The customer and day of the visit finished last (of this customer only, when given);
-// none when no such order was ever finished.
+// The customer and finishing moment of the visit finished last (of this customer only,
+// when given); none when no such order was ever finished.
 std::optional<Visit> LastFinishedVisit(std::optional<int> customer = std::nullopt);
 
 // The note of the visit from the store, with the representative from the settings. A
@@ -52,7 +52,8 @@ std::optional<Visit> LastFinishedVisit(std::optional<int> customer = std::nullop
 // step) went nowhere and is left out; so are lines of quantity 0.
 DeliveryNote LoadDeliveryNote(const Visit& visit);
 
-// The visit's day folder/"Pakbon" + customer + "-" + lowest order number + ".pdf".
+// The visit's day folder/"Pakbon" + customer + "-" + lowest order number + ".pdf": a later
+// visit of the same day has higher order numbers, so a note of its own.
 std::string DeliveryNotePath(const DeliveryNote& note);
 
 // The note as it is printed: the company's name and address from the settings, the shop,

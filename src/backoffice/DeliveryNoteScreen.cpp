@@ -40,6 +40,11 @@ std::string TDeliveryNoteScreen::SavePath() const {
     return path;
 }
 
+bool TDeliveryNoteScreen::ReplaceSignedNote(const std::string& path) const {
+    return Person().Ask("Er staat al een getekende pakbon " + path + ". Weet u zeker dat u die wilt vervangen?",
+                        false) == Answer::Yes;
+}
+
 void TDeliveryNoteScreen::TellSaved(const std::string& path) const {
     Person().Inform("De pakbon is opgeslagen in " + path + ".");
 }

@@ -16,6 +16,8 @@ public:
     Document NoteDocument() const;
     // Where the note is saved; makes its day folder when that is missing.
     std::string SavePath() const;
+    // Asked before a signed note already at path is saved over: true to replace it.
+    bool ReplaceSignedNote(const std::string& path) const;
     void TellSaved(const std::string& path) const;
     // printed is false when there was no printer to print on.
     void TellPrinted(bool printed, const std::string& path) const;

@@ -83,9 +83,10 @@ TFormDagafsluiting::~TFormDagafsluiting() { delete PanelDagafsluiting; }
 void TFormDagafsluiting::BuildScanPanel(QWidget* parent) {
     QWidget* scan = MakePanel(parent, "PanelTelScan");
     scan->setGeometry(0, 0, 934, 137);
-    EditScanTelling = MakeEdit(scan, "EditScanTelling", 24, 13, 330, 38);
-    MakeLabel(scan, "LabelScanTelling", "Scan artikel", 24, 78, 200, 30);
-    SpinEditTelaantal = MakeSpinEdit(scan, "SpinEditTelaantal", 233, 75, 121, 40, 1);
+    MakeLabel(scan, "LabelScanTelling", "Scan artikel", 24, 6, 200, 30);
+    EditScanTelling = MakeScanEdit(scan, "EditScanTelling", 24, 38, 330, 38);
+    MakeLabel(scan, "LabelTelaantal", "Aantal", 24, 90, 200, 30);
+    SpinEditTelaantal = MakeSpinEdit(scan, "SpinEditTelaantal", 233, 87, 121, 40, 1);
     QPushButton* wijzig = MakeButton(scan, "ButtonTellingWijzig", "Wijzig", 372, 23, 100, 80);
     QPushButton* nieuw = MakeWrappedButton(scan, "ButtonNieuweTelling", "Nieuwe telling", 486, 13, 120, 100);
     QPushButton* opslaan = MakeButton(scan, "ButtonOpslaan", "Opslaan", 620, 13, 160, 48);

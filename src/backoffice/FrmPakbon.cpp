@@ -99,19 +99,22 @@ void TFormPakbon::ButtonWissenClick() {
 }
 
 void TFormPakbon::ButtonOpslaanClick() {
-    RunHandler([this] { logic_->TellSaved(Save()); });
+    RunHandler([this] {
+        if (const std::optional<std::string> path = Save()) logic_->TellSaved(*path);
+    });
 }
 
 void TFormPakbon::ButtonAfdrukkenClick() {
     RunHandler([this] {
-        const std::string path = Save();
+        const std::optional<std::string> path = Save();
+        if (!path) return;
         bool printed = false;
         {
             BusyCursor busy;
-            printed =
-                PrintDocument(logic_->NoteDocument(), PaintBoxHandtekening->Image(), path.substr(path.rfind('/') + 1));
+            printed = PrintDocument(logic_->NoteDocument(), PaintBoxHandtekening->Image(),
+                                    path->substr(path->rfind('/') + 1));
         }
-        logic_->TellPrinted(printed, path);
+        logic_->TellPrinted(printed, *path);
     });
 }
 
@@ -119,9 +122,10 @@ void TFormPakbon::ButtonPakbonSluitenClick() {
     RunHandler([this] { close(); });
 }
 
-std::string TFormPakbon::Save() {
-    BusyCursor busy;
+std::optional<std::string> TFormPakbon::Save() {
     const std::string path = logic_->SavePath();
+    if (PdfHoldsSignature(path) && !logic_->ReplaceSignedNote(path)) return std::nullopt;
+    BusyCursor busy;
     SaveDocumentPdf(path, logic_->NoteDocument(), PaintBoxHandtekening->Image());
     return path;
 }

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -32,8 +33,9 @@ private:
     void ButtonOpslaanClick();
     void ButtonAfdrukkenClick();
     void ButtonPakbonSluitenClick();
-    // Saves the note as it shows now; returns where.
-    std::string Save();
+    // Saves the note as it shows now and returns where; none when the person would not have
+    // a signed note that is already there replaced.
+    std::optional<std::string> Save();
     void ShowPreview();
     void Redraw();
 

@@ -1,6 +1,7 @@
 #include "ui/DocumentPdf.h"
 
 #include "base/Errors.h"
+#include "base/TextFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -342,4 +343,11 @@ bool PrintDocument(const Document& document, const QImage& signature, const std:
     printer.setFullPage(true);
     printer.setDocName(Text(jobName));
     return DrawDocument(printer, document, signature);
+}
+
+bool PdfHoldsSignature(const std::string& path) {
+    if (!FileExists(path)) return false;
+    // The picture's object dictionary is plain text, also when its data is packed.
+    const std::string bytes = ReadFileBytes(path);
+    return bytes.find("/Subtype /Image") != std::string::npos || bytes.find("/Subtype/Image") != std::string::npos;
 }

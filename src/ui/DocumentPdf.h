@@ -38,3 +38,7 @@ void SaveDocumentPdf(const std::string& path, const Document& document, const QI
 // Prints on the system's default printer through its print service. Returns false when
 // there is no default printer or it cannot be printed on.
 bool PrintDocument(const Document& document, const QImage& signature, const std::string& jobName);
+
+// Whether the PDF file at path, as DocumentPdf made it, carries a signature: the signature
+// is the only picture a document has. False when there is no file at path.
+bool PdfHoldsSignature(const std::string& path);

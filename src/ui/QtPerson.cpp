@@ -37,6 +37,13 @@ void PlaceOver(QWidget* window, const QWidget* owner) {
     frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
     window->move(frame.topLeft());
 }
+
+// A scanner's code that reached no operation because of a box: heard and written to the
+// day log, so that the person scans it again.
+void TellScanNotProcessed(const QString& code) {
+    PlayScanSound(ScanSound::NotBooked);
+    RunGuarded([&] { AppendDayLog("Scan niet verwerkt tijdens melding: " + L(code)); });
+}
 }  // namespace
 
 // An information, question or error box: its text at the screens' label size, large
@@ -60,16 +67,14 @@ public:
         return button;
     }
 
-    // The scanner's code did not reach the operation behind the box: it is shown, heard
-    // and written to the day log, so that the person scans it again.
+    // The scanner's code did not reach the operation behind the box: it is also shown.
     bool HoldScan(const QString& code) {
         held_ << code;
         QStringList lines;
         for (const QString& held : held_) lines << "Niet verwerkt: " + held;
         setInformativeText(lines.join('\n'));
         if (auto* heldLabel = findChild<QLabel*>("qt_msgbox_informativelabel")) heldLabel->setTextFormat(Qt::PlainText);
-        PlayScanSound(ScanSound::NotBooked);
-        RunGuarded([&] { AppendDayLog("Scan niet verwerkt tijdens melding: " + L(code)); });
+        TellScanNotProcessed(code);
         return true;
     }
     bool HeldScans() const { return !held_.isEmpty(); }
@@ -91,10 +96,15 @@ private:
 };
 
 QtPerson::QtPerson()
-    : bursts_([](QMessageBox* box, const QString& code) {
-          auto* touchBox = dynamic_cast<TouchBox*>(box);
-          return touchBox && touchBox->HoldScan(code);
-      }) {}
+    : bursts_(
+          [](QMessageBox* box, const QString& code) {
+              auto* touchBox = dynamic_cast<TouchBox*>(box);
+              return touchBox && touchBox->HoldScan(code);
+          },
+          [this](const QString& code) {
+              TellScanNotProcessed(code);
+              ReturnToScanField();
+          }) {}
 
 QtPerson::~QtPerson() = default;
 
@@ -112,12 +122,16 @@ std::unique_ptr<TouchBox> QtPerson::MakeBox(int icon, const std::string& text) {
     return std::make_unique<TouchBox>(static_cast<QMessageBox::Icon>(icon), text, OwnerWindow());
 }
 
-// After a box that held scans the focus goes back to the scan field for them, also when
-// the operation that showed the box would put it elsewhere.
 void QtPerson::Run(TouchBox& box) {
     box.exec();
+    if (box.HeldScans()) ReturnToScanField();
+}
+
+// After a box that held scans (or a scan cut off by its closing) the focus goes back to the
+// scan field for them, also when the operation that showed the box would put it elsewhere.
+void QtPerson::ReturnToScanField() const {
     QLineEdit* field = bursts_.LastScanField();
-    if (!box.HeldScans() || !field) return;
+    if (!field) return;
     QTimer::singleShot(0, field, [field] {
         if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
     });

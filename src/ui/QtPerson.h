@@ -2,6 +2,7 @@
 // web request waits, a small progress window, the desktop's browser and modal screens.
 // The boxes are made for fingers, and the scanner cannot close them: a scan that arrives
 // while one is up is listed in it, and the person scans it again once the box is closed.
+// A scan that a tap on the box cut in two reaches nothing and is heard and logged whole.
 #pragma once
 
 #include "base/PersonPort.h"
@@ -33,6 +34,7 @@ private:
     QWidget* OwnerWindow() const;
     std::unique_ptr<TouchBox> MakeBox(int icon, const std::string& text);
     void Run(TouchBox& box);
+    void ReturnToScanField() const;
 
     std::unique_ptr<QLabel> progress_;
     QPointer<QWidget> progressOwner_;

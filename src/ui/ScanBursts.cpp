@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 const char* const kScanFieldProperty = "zivoScanField";
@@ -63,7 +64,8 @@ void SetKeyClock(KeyClock clock) { keyClock = std::move(clock); }
 
 void MarkScanField(QLineEdit* field) { field->setProperty(kScanFieldProperty, true); }
 
-ScanBurstFilter::ScanBurstFilter(BurstInBox onBurstInBox) : onBurstInBox_(std::move(onBurstInBox)) {
+ScanBurstFilter::ScanBurstFilter(BurstInBox onBurstInBox, BurstAfterBox onBurstAfterBox)
+    : onBurstInBox_(std::move(onBurstInBox)), onBurstAfterBox_(std::move(onBurstAfterBox)) {
     QApplication::instance()->installEventFilter(this);
 }
 
@@ -109,24 +111,38 @@ bool ScanBurstFilter::KeyPress(QWidget* receiver, QKeyEvent* key) {
     if (IsModifier(key->key())) return false;
     if (key->isAutoRepeat()) {  // a key held down repeats about as fast as a scanner types
         burst_.Break();
+        burstKept_ = false;
         return false;
     }
     const uint64_t time = TimeOf(key);
     const int maxGap = Settings.scannerKeyGapMs;
     QMessageBox* box = BoxOf(receiver);
     if (IsEnter(key->key())) {
+        const bool kept = std::exchange(burstKept_, false);
         const std::optional<QString> code = burst_.Enter(time, maxGap);
-        if (!code || !box || !onBurstInBox_(box, *code)) return false;
+        if (!code) return false;
+        if (box) {
+            if (!onBurstInBox_(box, *code)) return false;
+        } else {
+            if (!kept) return false;
+            onBurstAfterBox_(*code);
+        }
         key->accept();
         return true;
     }
     if (key->text().isEmpty() || !key->text().at(0).isPrint()) {
         burst_.Break();
+        burstKept_ = false;
         return false;
     }
-    // A burst's own characters never reach a box: a blank in a code would press the
-    // button that has the focus.
-    if (!burst_.Character(key->text(), time, maxGap) || !box) return false;
+    const bool follows = burst_.Character(key->text(), time, maxGap);
+    if (!follows) burstKept_ = false;
+    // A box has no use for characters, and a burst's own never reach it: a blank in a code
+    // would press the button that has the focus. Only a person's blank does. Once a box
+    // kept a character, the rest of its burst is kept too, wherever the focus went since.
+    const bool keep = burstKept_ || (box && (follows || key->text() != QStringLiteral(" ")));
+    if (!keep) return false;
+    burstKept_ = true;
     keptKeys_.insert(key->key());
     key->accept();
     return true;

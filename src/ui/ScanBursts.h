@@ -49,14 +49,18 @@ void MarkScanField(QLineEdit* field);
 
 // The application-wide key watcher. While a message box is up, the Enter that ends a
 // burst is taken from it and handed to onBurstInBox with the code (and the burst's own
-// characters are kept from it); a person's Enter reaches the box as always. Elsewhere
-// every key passes unchanged: a burst into a scan field is just typing and Enter.
+// characters are kept from it); a person's Enter reaches the box as always. A burst that a
+// box kept a character of is kept whole: when a tap closes the box halfway, the rest of
+// the burst up to its Enter reaches no field, and the code goes to onBurstAfterBox.
+// Elsewhere every key passes unchanged: a burst into a scan field is just typing and Enter.
 class ScanBurstFilter : public QObject {
 public:
     // Returns whether the box kept the code; a box that did not gets the Enter after all.
     using BurstInBox = std::function<bool(QMessageBox* box, const QString& code)>;
+    using BurstAfterBox = std::function<void(const QString& code)>;
 
-    explicit ScanBurstFilter(BurstInBox onBurstInBox);  // installs itself on the application
+    // Installs itself on the application.
+    ScanBurstFilter(BurstInBox onBurstInBox, BurstAfterBox onBurstAfterBox);
     ~ScanBurstFilter() override;
 
     // The scan field that had the focus last, while it exists.
@@ -70,7 +74,9 @@ private:
     bool KeyPress(QWidget* receiver, QKeyEvent* key);
 
     BurstInBox onBurstInBox_;
+    BurstAfterBox onBurstAfterBox_;
     KeyBurst burst_;
+    bool burstKept_ = false;  // a box kept a character of the burst going on
     QPointer<QLineEdit> lastScanField_;
     std::set<int> keptKeys_;  // burst characters kept from a box, until their release
     const QEvent* lastEvent_ = nullptr;

@@ -224,6 +224,44 @@ TEST_F(DayCloseTest, NewCountOnlyAfterYes) {
     EXPECT_EQ(screen->countText, "Telling sinds 05-03-2024 17:30: 1 artikel, 1 stuk");
 }
 
+// The van counted yesterday is not today's van: the count is only kept on a No.
+TEST_F(DayCloseTest, ACountBegunOnAnEarlierDayIsWipedAfterYesAndGoesOnAfterNo) {
+    const std::string question = "ask: De telling van 05-03-2024 wissen en opnieuw beginnen?";
+    Scan("4711", 4);
+    SetFixedClock(LocalTime{2024, 3, 5, 23, 59, 0});
+    person.events.clear();
+    screen.emplace();
+    screen->FormShow();
+    EXPECT_TRUE(person.events.empty()) << "the same day asks nothing";
+
+    SetFixedClock(LocalTime{2024, 3, 6, 0, 1, 0});
+    person.Answers({Answer::No});
+    screen.emplace();
+    screen->FormShow();
+    EXPECT_EQ(person.events, Rows{question});
+    EXPECT_EQ(Count(), Rows{"4711|4"});
+    EXPECT_EQ(screen->countText, "Telling sinds 05-03-2024 10:00: 1 artikel, 4 stuks");
+    Scan("42");
+    EXPECT_EQ(Count(), (Rows{"42|1", "4711|4"}));
+
+    SetFixedClock(LocalTime{2024, 3, 6, 8, 15, 0});
+    person.events.clear();
+    person.Answers({Answer::Yes});
+    screen.emplace();
+    screen->FormShow();
+    EXPECT_EQ(person.events, Rows{question});
+    EXPECT_TRUE(Count().empty());
+    EXPECT_TRUE(screen->counted.empty());
+    EXPECT_EQ(screen->countText, "Er is nog niets geteld.");
+    EXPECT_EQ(screen->focus, FocusRequest::ScanField);
+    Scan("42");
+    screen.emplace();
+    screen->FormShow();
+    EXPECT_EQ(person.events, Rows{question}) << "today's count is asked about no more";
+    EXPECT_EQ(DayLogLines(), (Rows{"20240306 08:15 Telling dagafsluiting gewist (2 artikelen, 5 stuks)",
+                                   "20240306 08:15 Telling dagafsluiting begonnen"}));
+}
+
 TEST_F(DayCloseTest, DifferencesFollowTheCountWhileTheirTabIsShown) {
     AddOrder(1, 325, "aanvul");
     AddLine(1, 1, 4711, 3);

@@ -9,7 +9,8 @@
 #include <functional>
 
 namespace {
-const LocalTime kMarch5{2024, 3, 5, 0, 0, 0};
+const LocalTime kAt1430{2024, 3, 5, 14, 30, 0};  // the finishing moment of the visits below
+const LocalTime kAt1100{2024, 3, 5, 11, 0, 0};
 const std::string kShown = "show: " + std::to_string(static_cast<int>(Screen::Pakbon));
 
 // Every section as its lines ("3 x 4711 Pindakaas 350g [L1]") and its total.
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(DeliveryNoteTest, AVisitWithEveryKindShowsItsSectionsInTheNotesOrderWithoutLinesOfZero) {
     AddFinishedVisit();
-    const DeliveryNote note = LoadDeliveryNote({325, kMarch5});
+    const DeliveryNote note = LoadDeliveryNote({325, kAt1430});
 
     EXPECT_EQ(Rendered(note),
               (std::vector<std::string>{"Geleverd:", "3 x 4711 Pindakaas 350g [L2405]", "2 x 42 Caf\xe9 cr\xe8me []",
@@ -61,7 +62,7 @@ TEST_F(DeliveryNoteTest, AVisitWithEveryKindShowsItsSectionsInTheNotesOrderWitho
                                         "Nabestelling:", "6 x 123456 Grootverpakking []", "totaal 6"}));
     EXPECT_EQ(note.customerLines, (std::vector<std::string>{"Jansen", "Dorpsstraat 12", "Utrecht"}));
     EXPECT_EQ(note.orders, (std::vector<int>{10, 11, 12, 13}));
-    EXPECT_EQ(FormatYmdHm(note.finished), "20240305 14:30");
+    EXPECT_EQ(FormatYmdHm(note.visit.finished), "20240305 14:30");
     EXPECT_EQ(note.persnr, 7);
     EXPECT_EQ(note.filiaalnummer, 12);
     EXPECT_EQ(DeliveryNotePath(note), folder.File("bestel/20240305/Pakbon325-10.pdf"));
@@ -102,13 +103,15 @@ TEST_F(DeliveryNoteTest, WhichOrdersAndLinesBelongToTheVisit) {
          },
          {"Nabestelling:", "3 x 42 Caf\xe9 cr\xe8me []", "totaal 3"},
          {21}},
-        {"open orders, other days and other customers are not the visit",
+        {"open orders, other days, other visits of the day and other customers are not the visit",
          [this] {
              AddOrder(20, 325, "aanvul", "2024-03-05 11:00:00", 0);
-             AddOrder(21, 325, "aanvul", "2024-03-04 23:59:59", 1);
+             AddOrder(21, 325, "aanvul", "2024-03-04 11:00:00", 1);
              AddOrder(22, 12, "aanvul", "2024-03-05 11:00:00", 1);
-             AddOrder(23, 325, "restock", "2024-03-05 00:00:00", 1);
-             for (int order : {20, 21, 22, 23}) AddLine(order, 1, 4711, order);
+             AddOrder(23, 325, "restock", "2024-03-05 11:00:00", 1);
+             AddOrder(24, 325, "aanvul", "2024-03-05 09:00:00", 1);
+             AddOrder(25, 325, "aanvul", "2024-03-05 11:00:01", 1);
+             for (int order : {20, 21, 22, 23, 24, 25}) AddLine(order, 1, 4711, order);
          },
          {"Retour 100 %:", "23 x 4711 Pindakaas 350g []", "totaal 23"},
          {23}},
@@ -126,7 +129,7 @@ TEST_F(DeliveryNoteTest, WhichOrdersAndLinesBelongToTheVisit) {
         Exec("delete from bestelserienrs");
         Exec("delete from bestelling");
         c.arrange();
-        const DeliveryNote note = LoadDeliveryNote({325, kMarch5});
+        const DeliveryNote note = LoadDeliveryNote({325, kAt1100});
         EXPECT_EQ(Rendered(note), c.rendered);
         EXPECT_EQ(note.orders, c.orders);
     }
@@ -134,7 +137,7 @@ TEST_F(DeliveryNoteTest, WhichOrdersAndLinesBelongToTheVisit) {
 
 TEST_F(DeliveryNoteTest, AnUnknownCustomerKeepsItsNumberAndLines) {
     AddFinishedVisit(999);
-    const DeliveryNote note = LoadDeliveryNote({999, kMarch5});
+    const DeliveryNote note = LoadDeliveryNote({999, kAt1430});
     EXPECT_TRUE(note.customerLines.empty());
     EXPECT_EQ(note.sections.size(), 4u);
 
@@ -148,7 +151,7 @@ TEST_F(DeliveryNoteTest, TheDocumentCarriesCompanyShopSectionsTotalsSignerAndOrd
     AddFinishedVisit();
     Exec("update klantlijst set postcode='3511 AB' where klantnummer=325");
     Settings.companyName = "Groothandel Z\xe9ro";
-    const Document document = DeliveryNoteDocument(LoadDeliveryNote({325, kMarch5}), "P. de Vries");
+    const Document document = DeliveryNoteDocument(LoadDeliveryNote({325, kAt1430}), "P. de Vries");
 
     EXPECT_EQ(document.title, "Pakbon");
     EXPECT_EQ(document.letterhead, std::vector<std::string>{"Groothandel Z\xe9ro"});
@@ -168,7 +171,7 @@ TEST_F(DeliveryNoteTest, TheDocumentCarriesCompanyShopSectionsTotalsSignerAndOrd
     EXPECT_EQ(document.footer, "Bestellingen 10, 11, 12, 13");
 }
 
-TEST_F(DeliveryNoteTest, TheVisitFinishedLastIsTheLatestFinishedOrdersCustomerAndDay) {
+TEST_F(DeliveryNoteTest, TheVisitFinishedLastIsTheLatestFinishedOrdersCustomerAndMoment) {
     EXPECT_FALSE(LastFinishedVisit());
     AddOrder(1, 12, "aanvul", "2024-03-04 16:00:00", 1);
     AddOrder(2, 325, "aanvul", "2024-03-05 09:00:00", 1);
@@ -177,10 +180,10 @@ TEST_F(DeliveryNoteTest, TheVisitFinishedLastIsTheLatestFinishedOrdersCustomerAn
     const std::optional<Visit> last = LastFinishedVisit();
     ASSERT_TRUE(last);
     EXPECT_EQ(last->customer, 325);
-    EXPECT_EQ(FormatYmd(last->day), "20240305");
+    EXPECT_EQ(FormatYmdHm(last->finished), "20240305 09:00");
     const std::optional<Visit> ofCustomer12 = LastFinishedVisit(12);
     ASSERT_TRUE(ofCustomer12);
-    EXPECT_EQ(FormatYmd(ofCustomer12->day), "20240304");
+    EXPECT_EQ(FormatYmdHm(ofCustomer12->finished), "20240304 16:00");
     EXPECT_FALSE(LastFinishedVisit(40));
 }
 

@@ -114,9 +114,11 @@ TEST_F(FrmDagafsluitingTest, LayoutAndOpening) {
     ShowForm();
     EXPECT_EQ(L(form->windowTitle()), "ZIVOSales // Dagafsluiting - 05-03-2024");
     EXPECT_EQ(form->size(), QSize(934, 662));
-    const std::vector<PlacedControl> top = {{"EditScanTelling", "", {24, 13, 330, 38}},
-                                            {"LabelScanTelling", "Scan artikel", {24, 78, 200, 30}},
-                                            {"SpinEditTelaantal", "", {233, 75, 121, 40}},
+    // Each label stands over or beside its own field.
+    const std::vector<PlacedControl> top = {{"LabelScanTelling", "Scan artikel", {24, 6, 200, 30}},
+                                            {"EditScanTelling", "", {24, 38, 330, 38}},
+                                            {"LabelTelaantal", "Aantal", {24, 90, 200, 30}},
+                                            {"SpinEditTelaantal", "", {233, 87, 121, 40}},
                                             {"ButtonTellingWijzig", "Wijzig", {372, 23, 100, 80}},
                                             {"ButtonNieuweTelling", "Nieuwe telling", {486, 13, 120, 100}},
                                             {"ButtonOpslaan", "Opslaan", {620, 13, 160, 48}},
@@ -157,7 +159,29 @@ TEST_F(FrmDagafsluitingTest, EveryScanIsHeardAndSeen) {
         EXPECT_EQ(sounds.played, Rows{counted ? "booked" : "not booked"});
         const QColor background = Find<QLineEdit>("EditScanTelling")->palette().color(QPalette::Base);
         EXPECT_EQ(background.green() > background.red(), counted) << background.name().toStdString();
+        EXPECT_TRUE(HoldsFocus(*form, Find("EditScanTelling"))) << "also after the box about a refused scan";
     }
+}
+
+TEST_F(FrmDagafsluitingTest, OpenedTheNextDayItAsksAboutYesterdaysCountAndTheScanFieldHasTheFocus) {
+    ShowForm();
+    Scan("4711");
+    Click("ButtonDagafsluitingSluiten");
+    form.reset();
+
+    SetFixedClock(LocalTime{2024, 3, 6, 7, 45, 0});
+    person.events.clear();
+    person.Answers({Answer::Yes});
+    ShowForm();
+    EXPECT_EQ(person.events, Rows{"ask: De telling van 05-03-2024 wissen en opnieuw beginnen?"});
+    EXPECT_EQ(L(form->windowTitle()), "ZIVOSales // Dagafsluiting - 06-03-2024");
+    EXPECT_TRUE(Grid("DBGridGeteld").empty());
+    EXPECT_EQ(Label("LabelTelstand"), "Er is nog niets geteld.");
+    EXPECT_TRUE(HoldsFocus(*form, Find("EditScanTelling")));
+    Scan("42");
+    EXPECT_EQ(Grid("DBGridGeteld"), Rows{"42|Caf\xe9 cr\xe8me|1"});
+    EXPECT_EQ(DayLogLines(), (Rows{"20240306 07:45 Telling dagafsluiting gewist (1 artikel, 1 stuk)",
+                                   "20240306 07:45 Telling dagafsluiting begonnen"}));
 }
 
 TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved) {

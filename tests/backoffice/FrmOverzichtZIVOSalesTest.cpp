@@ -125,7 +125,7 @@ TEST_F(FrmOverzichtZIVOSalesTest, HerschrijfAndCheckWebshop) {
             "open: https://shop.example.nl/site/api/orderinfo.php?username=bus&password=s3cret-token&output=html"}));
 }
 
-TEST_F(FrmOverzichtZIVOSalesTest, PakbonOpensTheNoteOfTheSelectedOrdersCustomerAndDay) {
+TEST_F(FrmOverzichtZIVOSalesTest, PakbonOpensTheNoteOfTheSelectedOrdersVisit) {
     ExpectPlaced(*form, {{"ButtonPakbon", "Pakbon", {696, 78, 113, 50}}});
     WriteFileBytes(folder.File("bestel/5.xml"), "");  // both status texts at their longest
     form->show();
@@ -139,6 +139,6 @@ TEST_F(FrmOverzichtZIVOSalesTest, PakbonOpensTheNoteOfTheSelectedOrdersCustomerA
               (std::vector<std::string>{"inform: Een pakbon kan alleen als de bestelling klaar gemeld is",
                                         "show: " + std::to_string(static_cast<int>(Screen::Pakbon))}));
     EXPECT_EQ(shown.note.visit.customer, 325);
-    EXPECT_EQ(FormatYmd(shown.note.visit.day), "20240304");
+    EXPECT_EQ(FormatYmdHm(shown.note.visit.finished), "20240304 16:00");
     EXPECT_EQ(shown.note.orders, std::vector<int>{5});
 }

@@ -1,6 +1,9 @@
 #include "VisitFixture.h"
 #include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/FrmPakbon.h"
+#include "backoffice/Management.h"
+#include "context/Selection.h"
+#include "store/SalesDM.h"
 #include "support/FormChecks.h"
 #include "support/PdfText.h"
 #include "ui/SignaturePad.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 class FrmPakbonTest : public VisitTest {
@@ -32,7 +36,7 @@ protected:
         AddLine(11, 1, 123456, 4);
         AddLine(12, 1, 42, 1);
         AddLine(13, 1, 4711, 6);
-        screen.note = LoadDeliveryNote({325, LocalTime{2024, 3, 5}});
+        screen.note = LoadDeliveryNote({325, LocalTime{2024, 3, 5, 14, 30, 0}});
         form = std::make_unique<TFormPakbon>();
         form->Attach(&screen);
     }
@@ -123,7 +127,9 @@ TEST_F(FrmPakbonTest, ASignedNoteIsSavedAsAPdfWithTheShopEveryDescriptionTheTota
     EXPECT_EQ(PdfImageCount(NotePath()), 1);
 }
 
-TEST_F(FrmPakbonTest, AFingerSignsWissenStartsAgainAndAnUnsignedNoteSaysSoAndReplacesTheFirst) {
+TEST_F(FrmPakbonTest, AFingerSignsWissenStartsAgainAndAnUnsignedNoteReplacesASignedOneOnlyAfterYes) {
+    const std::string question =
+        "ask: Er staat al een getekende pakbon " + NotePath() + ". Weet u zeker dat u die wilt vervangen?";
     form->show();
     SignWithFinger();
     EXPECT_FALSE(Pad()->IsEmpty());
@@ -132,11 +138,91 @@ TEST_F(FrmPakbonTest, AFingerSignsWissenStartsAgainAndAnUnsignedNoteSaysSoAndRep
 
     Click("ButtonWissen");
     EXPECT_TRUE(Pad()->IsEmpty());
+    person.Answers({Answer::No});
     Click("ButtonOpslaan");
-    EXPECT_EQ(person.events, (std::vector<std::string>{Saved(), Saved()}));
+    EXPECT_EQ(person.events, (std::vector<std::string>{Saved(), question}));
+    EXPECT_EQ(PdfImageCount(NotePath()), 1) << "the signed note stays";
+    if (QPrinterInfo::defaultPrinter().isNull()) {  // never print on a real printer of the test machine
+        person.Answers({Answer::No});
+        Click("ButtonAfdrukken");
+        EXPECT_EQ(person.events, (std::vector<std::string>{Saved(), question, question}));
+        EXPECT_EQ(PdfImageCount(NotePath()), 1);
+    }
+
+    person.events.clear();
+    person.Answers({Answer::Yes});
+    Click("ButtonOpslaan");
+    EXPECT_EQ(person.events, (std::vector<std::string>{question, Saved()}));
     EXPECT_NE(PdfText(NotePath()).find("Niet getekend"), std::string::npos);
     EXPECT_EQ(PdfImageCount(NotePath()), 0);
+    person.events.clear();
+    Click("ButtonOpslaan");
+    EXPECT_EQ(person.events, std::vector<std::string>{Saved()}) << "an unsigned note is replaced without a question";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("bestel/20240305")), {}), 1);
+}
+
+// Two visits to one shop on one day: each "Klaar" shows the note of its own goods, and each
+// note is signed and saved as a file of its own.
+TEST_F(FrmPakbonTest, TwoVisitsToOneShopOnOneDayEachGetTheirOwnSignedNote) {
+    Exec("delete from bestelregels");
+    Exec("delete from bestelserienrs");
+    Exec("delete from bestelling");
+    Settings.deliveryNoteAfterFinish = true;
+    std::string signer;
+    person.OnShow(Screen::Pakbon, [&] {
+        form->Attach(&person.Shown<TDeliveryNoteScreen>());
+        form->show();
+        SignWithMouse();
+        QTest::keyClicks(Find<QLineEdit>("EditNaam"), QString::fromStdString(signer));
+        Click("ButtonOpslaan");
+        form->close();
+        form->Attach(nullptr);
+    });
+    const auto finishAt = [&](const char* moment, const std::string& signedBy) {
+        DMsales->DBsales.Execute(std::string("set timestamp=unix_timestamp('") + moment + "')");
+        signer = signedBy;
+        SelectedCustomer = 325;
+        person.Answers({Answer::Yes});
+        FinishCustomerVisit();
+    };
+    AddOrder(20, 325, "aanvul");
+    AddOrder(21, 325, "restock");
+    AddLine(20, 1, 4711, 3, {"L2405"});
+    AddLine(21, 1, 42, 1);
+    finishAt("2024-03-05 11:00:00", "P. de Vries");
+    AddOrder(22, 325, "aanvul");
+    AddLine(22, 1, 99, 5);
+    finishAt("2024-03-05 15:45:00", "J. Bakker");
+    DMsales->DBsales.Execute("set timestamp=default");
+
+    struct Note {
+        std::string file;
+        std::vector<std::string> holds;
+        std::vector<std::string> holdsNot;
+    };
+    for (const Note& note :
+         {Note{"Pakbon325-20.pdf",
+               {"Datum 05-03-2024 11:00", "Pindakaas 350g", "L2405", "Retour 100 %", "Caf\xc3\xa9 cr\xc3\xa8me",
+                "Naam: P. de Vries", "Bestellingen 20, 21"},
+               {"Leeg", "Bakker"}},
+          Note{"Pakbon325-22.pdf",
+               {"Datum 05-03-2024 15:45", "Leeg", "Totaal 5 stuks", "Naam: J. Bakker", "Bestelling 22"},
+               {"Pindakaas", "Retour", "Vries"}}}) {
+        SCOPED_TRACE(note.file);
+        const std::string path = folder.File("bestel/20240305/" + note.file);
+        const std::string text = PdfText(path);
+        for (const std::string& part : note.holds)
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        for (const std::string& part : note.holdsNot) EXPECT_EQ(text.find(part), std::string::npos) << part;
+        EXPECT_EQ(PdfImageCount(path), 1) << "signed";
+    }
+    const std::string saved = "inform: De pakbon is opgeslagen in " + folder.File("bestel/20240305/Pakbon325-");
+    EXPECT_EQ(std::count_if(person.events.begin(), person.events.end(),
+                            [&](const std::string& event) { return event.starts_with(saved); }),
+              2);
+    EXPECT_EQ(std::count_if(person.events.begin(), person.events.end(),
+                            [](const std::string& event) { return event.starts_with("ask: Er staat al"); }),
+              0);
 }
 
 TEST_F(FrmPakbonTest, ThePreviewFollowsTheNameAndANewNoteStartsUnsigned) {

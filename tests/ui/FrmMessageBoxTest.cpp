@@ -205,6 +205,63 @@ TEST_F(MessageBoxTest, AScanCannotCloseABoxAndIsHeldUntilAPersonDoes) {
     }
 }
 
+// A tap closes the box while the scanner is still typing: the rest of the code, up to its
+// Enter, reaches neither field behind the box, and the whole code is heard and logged.
+TEST_F(MessageBoxTest, ATapThatClosesTheBoxDuringAScanCutsNothingOffIt) {
+    const QString code = "8710000000001";
+    const std::string logged = " Scan niet verwerkt tijdens melding: " + code.toStdString() + "\r\n";
+    int quantityEnters = 0;
+    OnKeyDown(quantityField, Qt::Key_Return, [&] { ++quantityEnters; });
+    struct Case {
+        const char* closedAfter;
+        int inBox;  // characters the box got before the tap
+    };
+    const Case cases[] = {
+        {"the first character", 1}, {"a middle character", 6}, {"the last character", static_cast<int>(code.size())}};
+    for (int n = 0; n < 3; ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.closedAfter);
+        sounds.played.clear();
+        scanField->clear();
+        quantityField->clear();
+        quantityEnters = 0;
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        scanField->setFocus();
+        // The scan of code goes on from this time, one key every scanner gap.
+        const uint64_t scan = 100000 + 10000 * static_cast<uint64_t>(n);
+        const auto keyTime = [&](int i) { return scan + static_cast<uint64_t>(kScannerGapMs * i); };
+        WhenBoxIsUp([&](QMessageBox& box) {
+            for (int i = 0; i < c.inBox; ++i) KeyAt(keyTime(i), code[i].unicode(), code.mid(i, 1), KeysOf(box));
+            QTest::mouseClick(box.buttons().first(), Qt::LeftButton);  // the person's tap
+        });
+        TypeWithEnter(scan - 1000, "999999", kScannerGapMs);
+        // The rest lands wherever the operation behind the box put the focus.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(QApplication::focusWidget(), quantityField);
+        for (int i = c.inBox; i < code.size(); ++i) KeyAt(keyTime(i), code[i].unicode(), code.mid(i, 1));
+        KeyAt(keyTime(static_cast<int>(code.size())), Qt::Key_Return, "\r");
+        QApplication::processEvents();
+
+        EXPECT_EQ(quantityField->text(), "");
+        EXPECT_EQ(quantityEnters, 0);
+        EXPECT_EQ(scanField->text(), "999999");
+        EXPECT_EQ(sounds.played, Texts{"not booked"});
+        const std::string log = DayLog();
+        int lines = 0;
+        for (size_t at = log.find(logged); at != std::string::npos; at = log.find(logged, at + 1)) ++lines;
+        EXPECT_EQ(lines, n + 1);
+        EXPECT_EQ(QApplication::focusWidget(), scanField) << "the person scans it again";
+
+        // What comes after the scan is typed as always.
+        quantityField->setFocus();
+        TypeWithEnter(scan + 5000, "3", kTypistGapMs);
+        EXPECT_EQ(quantityField->text(), "3");
+        EXPECT_EQ(quantityEnters, 1);
+    }
+}
+
 TEST_F(MessageBoxTest, AScanDoesNotAnswerAQuestion) {
     WhenBoxIsUp([&](QMessageBox& box) {
         const uint64_t end = TypeWithEnter(20000, "8712345678906", kScannerGapMs, KeysOf(box));

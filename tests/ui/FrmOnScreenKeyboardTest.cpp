@@ -1,6 +1,7 @@
 // The on-screen keyboard on the real screens: a touch on a field one types into asks Qt's
 // input method for the keyboard; scan fields and whole-number fields never do and send it
 // away; the touched field stays above it. The form tests' input method records the requests.
+#include "backoffice/FrmDagafsluiting.h"
 #include "settings/FrmInstellingen.h"
 #include "support/TestDatabase.h"
 #include "ui/OnScreenKeyboard.h"
@@ -71,6 +72,13 @@ TEST_F(OnScreenKeyboardTest, ATouchOnATypingFieldBringsItUpAScanOrNumberFieldNev
     Open<TFormSchapcontrole>();
     for (const Case& c : {Case{"EditScanReturnAndDestroy", false}, Case{"EditScanRestock", false},
                           Case{"SpinEditRetourAantal", false}}) {
+        SCOPED_TRACE(c.field);
+        Touch(c.field);
+        EXPECT_EQ(KeyboardShown(), c.shown);
+    }
+
+    Open<TFormDagafsluiting>();
+    for (const Case& c : {Case{"EditScanTelling", false}, Case{"SpinEditTelaantal", false}}) {
         SCOPED_TRACE(c.field);
         Touch(c.field);
         EXPECT_EQ(KeyboardShown(), c.shown);
