@@ -63,9 +63,10 @@ scripts_in=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst
 [[ -z $scripts_in ]] || fail "maintainer scripts: $scripts_in"
 
 scratch=$(mktemp -d)
-launchers=()
+# The launchers started and not yet waited for.
+declare -A running=()
 cleanup() {
-  for pid in "${launchers[@]}"; do
+  for pid in "${!running[@]}"; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
@@ -88,13 +89,14 @@ fi
 grep -q '<svg ' "$tree/share/icons/hicolor/scalable/apps/zivosales.svg" || fail "the icon is no SVG image"
 
 # The launcher as a user with the home folder $1, on the offscreen platform, in the background
-# (its process id is added to "launchers"). With a report file as $2 the program appends its
+# (its process id in "launched"). With a report file as $2 the program appends its
 # first window to it and ends after painting it.
 launch() {
   local environment=(HOME="$1" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen)
   [[ -n ${2:-} ]] && environment+=(LD_PRELOAD="$first_window_lib" ZIVO_FIRST_WINDOW_REPORT="$2")
   env -i "${environment[@]}" "$tree/bin/zivosales" >>"$scratch/program.log" 2>&1 &
-  launchers+=($!)
+  launched=$!
+  running[$launched]=1
 }
 # Waits (at most three minutes, then ends it) for the launcher $1 to end; its exit status in
 # "ended".
@@ -110,6 +112,7 @@ finish() {
   fi
   ended=0
   wait "$pid" 2>/dev/null || ended=$?
+  unset "running[$pid]"
 }
 own_folder() { echo "$1/.local/share/zivosales"; }
 servers_of() { pgrep -f -- "--datadir=$(own_folder "$1")/mariadb/data" || true; }
@@ -125,7 +128,7 @@ home="$scratch/home"
 own=$(own_folder "$home")
 mkdir -p "$home"
 launch "$home" "$scratch/first.report"
-finish "${launchers[-1]}"
+finish "$launched"
 expect "the first start's exit status" "$ended" 0
 expect "the first start's first window" "$(first_windows "$scratch/first.report")" "$main_menu"
 [[ -d "$own/bestel/$(date +%Y%m%d)" ]] || fail "the program made no day folder in $own: $(cat "$scratch/program.log")"
@@ -148,9 +151,10 @@ done
 cp "$own/ZIVOSales.ini" "$scratch/settings.first"
 echo "an earlier version" >"$own/ZIVOSales"
 launch "$home" "$scratch/second.report"
+other=$launched
 launch "$home" "$scratch/second.report"
-finish "${launchers[-2]}"
-finish "${launchers[-1]}"
+finish "$other"
+finish "$launched"
 cmp -s "$own/ZIVOSales" "$tree/libexec/zivosales/ZIVOSales" || fail "the user's copy was not renewed"
 [[ -z $(find "$own" -maxdepth 1 -name '.ZIVOSales.*') ]] || fail "a temporary copy was left"
 cmp -s "$own/ZIVOSales.ini" "$scratch/settings.first" || fail "a later start changed the settings file"
@@ -164,7 +168,7 @@ others=$(grep -vx "$main_menu" <<<"$reports" | grep -v '^MessageBox: ZIVOSales d
 # A crash of the program: the launcher still stops the server.
 rm -f "$own/bestel/$(date +%Y%m%d)/LogVandaag.txt"
 launch "$home"
-launcher=${launchers[-1]}
+launcher=$launched
 program=
 for _ in $(seq 600); do
   program=$(pgrep -P "$launcher" -x ZIVOSales || true)
@@ -189,7 +193,7 @@ printf '%s\r\n' "[Main]" "persnr=7" "Domein=shop.example" "[LocalSQL]" "SQLDB_DB
   "SQLDB_Host=$(encoded /run/company/mysqld.sock)" "SQLDB_User=$(encoded bus7)" >"$(own_folder "$elsewhere")/ZIVOSales.ini"
 cp "$(own_folder "$elsewhere")/ZIVOSales.ini" "$scratch/settings.elsewhere"
 launch "$elsewhere" "$scratch/elsewhere.report"
-finish "${launchers[-1]}"
+finish "$launched"
 cmp -s "$(own_folder "$elsewhere")/ZIVOSales.ini" "$scratch/settings.elsewhere" ||
   fail "a settings file pointing elsewhere was changed"
 [[ ! -e "$(own_folder "$elsewhere")/mariadb" ]] || fail "a server was made beside settings pointing elsewhere"
