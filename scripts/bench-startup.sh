@@ -14,7 +14,7 @@ scripts/build.sh ZIVOSales zivo-local-database startup-bare-menu quit-after-firs
 
 instance=$(mktemp -d /tmp/zivo-startup-XXXXXX)
 trap '"$root/scripts/app-instance.sh" stop "$instance"; rm -rf "$instance"' EXIT
-scripts/app-instance.sh prepare "$instance" "$build"
+scripts/app-instance.sh prepare "$instance" "$build/src/ZIVOSales" "$build/tools/local-database/zivo-local-database"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bench/startup/measure.sh "$runs" \
   "$build/bench/startup/libquit-after-first-paint.so" "$instance" "$build/bench/startup/startup-bare-menu"

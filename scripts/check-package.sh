@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Builds the Debian package into build/package/ and checks it: its name and metadata, the
-# runtime packages it depends on, the files it holds, and that its launcher runs the program
-# from a folder of the user's own, which the program takes as its own folder.
-#   scripts/check-package.sh        (the test command runs it)
+# runtime packages it depends on, the files it holds and their modes, and, with the unpacked
+# launcher and scratch home folders, the first start (a private MariaDB server with the
+# application account, the settings file and the tables, the main menu without a message box),
+# a later start (two at once, renewing an out-of-date copy of the program), a crash of the
+# program (no server left behind) and a settings file that points elsewhere (left as it is).
+#   scripts/check-package.sh        (the test command runs it; as root too, with any umask)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build="$root/build"
 out="$build/package"
 
-scripts/build.sh ZIVOSales >/dev/null
+# The preloaded library reports the program's first window and ends the program after it.
+scripts/build.sh ZIVOSales zivo-local-database quit-after-first-paint >/dev/null
+first_window_lib="$build/bench/startup/libquit-after-first-paint.so"
 rm -rf "$out"
 if ! log=$(cd "$build" && cpack -G DEB -B "$out" 2>&1); then
   echo "$log" >&2
@@ -32,31 +37,43 @@ expect Version "$(dpkg-deb --field "$deb" Version)" "$version"
 expect Architecture "$(dpkg-deb --field "$deb" Architecture)" "$arch"
 depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libqt6printsupport6 \
-  qt6-virtualkeyboard-plugin qml6-module-qtquick qml6-module-qtqml-workerscript libmariadb3 libcurl4 ca-certificates; do
+  qt6-virtualkeyboard-plugin qml6-module-qtquick qml6-module-qtqml-workerscript libmariadb3 libcurl4 ca-certificates \
+  mariadb-server-core mariadb-client-core; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package"
 done
 
-# The contents: the launcher and the program executable, the desktop entry and the icon,
-# and nothing outside /usr.
+# The contents: the launcher, the program executable with the private server's scripts and
+# the database tool, the desktop entry and the icon, nothing outside /usr, every folder 755 and
+# nothing writable by group or others; no maintainer script (the package starts no service).
 contents=$(dpkg-deb --contents "$deb" | awk '{print $1, $NF}')
 for entry in "-rwxr-xr-x ./usr/bin/zivosales" "-rwxr-xr-x ./usr/libexec/zivosales/ZIVOSales" \
+  "-rwxr-xr-x ./usr/libexec/zivosales/app-instance.sh" "-rwxr-xr-x ./usr/libexec/zivosales/mariadb-private.sh" \
+  "-rwxr-xr-x ./usr/libexec/zivosales/zivo-local-database" \
   "-rw-r--r-- ./usr/share/applications/zivosales.desktop" \
   "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/zivosales.svg"; do
   grep -qxF -- "$entry" <<<"$contents" || fail "contents lack $entry"
 done
 outside=$(awk '{print $2}' <<<"$contents" | grep -v '^\./usr/' | grep -vx '\./' || true)
 [[ -z $outside ]] || fail "files outside /usr: $outside"
+folders=$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x"' <<<"$contents")
+[[ -z $folders ]] || fail "folders not 755: $folders"
+writable=$(awk '$1 !~ /^l/ && $1 ~ /^.....w|^........w/' <<<"$contents")
+[[ -z $writable ]] || fail "entries writable by group or others: $writable"
+scripts_in=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|postrm|config' || true)
+[[ -z $scripts_in ]] || fail "maintainer scripts: $scripts_in"
 
 scratch=$(mktemp -d)
-program_pid=
+# The launchers started and not yet waited for.
+declare -A running=()
 cleanup() {
-  if [[ -n $program_pid ]]; then
-    kill "$program_pid" 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
-  fi
+  for pid in "${!running[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+ulimit -c 0
 dpkg -x "$deb" "$scratch/root"
 tree="$scratch/root/usr"
 
@@ -71,26 +88,117 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 grep -q '<svg ' "$tree/share/icons/hicolor/scalable/apps/zivosales.svg" || fail "the icon is no SVG image"
 
-# The launcher, as a user with a fresh home folder and an out-of-date copy from an earlier
-# version: the copy is renewed, and the program makes today's day folder beneath that copy,
-# never beside the installed program.
+# The launcher as a user with the home folder $1, on the offscreen platform, in the background
+# (its process id in "launched"). With a report file as $2 the program appends its
+# first window to it and ends after painting it.
+launch() {
+  local environment=(HOME="$1" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen)
+  [[ -n ${2:-} ]] && environment+=(LD_PRELOAD="$first_window_lib" ZIVO_FIRST_WINDOW_REPORT="$2")
+  env -i "${environment[@]}" "$tree/bin/zivosales" >>"$scratch/program.log" 2>&1 &
+  launched=$!
+  running[$launched]=1
+}
+# Waits (at most three minutes, then ends it) for the launcher $1 to end; its exit status in
+# "ended".
+finish() {
+  local pid=$1
+  for _ in $(seq 900); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "the launcher $pid did not end within three minutes"
+    kill -TERM "$pid"
+  fi
+  ended=0
+  wait "$pid" 2>/dev/null || ended=$?
+  unset "running[$pid]"
+}
+own_folder() { echo "$1/.local/share/zivosales"; }
+servers_of() { pgrep -f -- "--datadir=$(own_folder "$1")/mariadb/data" || true; }
+encoded() { printf '%s' "$1" | base64 -w0 | tr -d '='; }
+# The first windows reported into the file $1, without their times.
+first_windows() { cut -d' ' -f2- "$1" 2>/dev/null || true; }
+main_menu="FormZIVOSales"
+
+# The first start from nothing: the server with its data and socket in the user's folder, the
+# application account, the settings file (owner only) and the six tables; the main menu
+# without a message box; afterwards no server is left.
 home="$scratch/home"
-own="$home/.local/share/zivosales"
-mkdir -p "$own"
+own=$(own_folder "$home")
+mkdir -p "$home"
+launch "$home" "$scratch/first.report"
+finish "$launched"
+expect "the first start's exit status" "$ended" 0
+expect "the first start's first window" "$(first_windows "$scratch/first.report")" "$main_menu"
+[[ -d "$own/bestel/$(date +%Y%m%d)" ]] || fail "the program made no day folder in $own: $(cat "$scratch/program.log")"
+expect "the user's folder mode" "$(stat -c %a "$own")" 700
+expect "the settings file's mode" "$(stat -c %a "$own/ZIVOSales.ini" 2>/dev/null)" 600
+expect "the server the settings name" "$("$tree/libexec/zivosales/zivo-local-database" --host "$own/ZIVOSales")" \
+  "$own/mariadb/mysqld.sock"
+grep -qx "SQLDB_User=$(encoded zivosales)"$'\r' "$own/ZIVOSales.ini" || fail "the settings name no application account"
+grep -qx "SQLDB_Password=..*"$'\r' "$own/ZIVOSales.ini" || fail "the settings hold no password"
+for table in assortiment voorraad klantlijst bestelling bestelregels bestelserienrs; do
+  [[ -f "$own/mariadb/data/zivosales/$table.frm" ]] || fail "the first start made no table $table"
+done
+[[ -z $(servers_of "$home") && ! -e "$own/mariadb/mysqld.pid" ]] || fail "a server was left after the first start"
+[[ ! -e $tree/libexec/zivosales/bestel && ! -e $tree/bin/bestel ]] || fail "the program wrote beside the installed program"
+
+# A later start, two at once, with an out-of-date copy of the program from an earlier version:
+# the copy is renewed (never run half-copied), the server and the settings are reused, one of
+# the two reaches the main menu and the other says the program already runs (or, when they
+# did not overlap, reaches it too); afterwards no server is left.
+cp "$own/ZIVOSales.ini" "$scratch/settings.first"
 echo "an earlier version" >"$own/ZIVOSales"
-env -i HOME="$home" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen "$tree/bin/zivosales" \
-  >"$scratch/program.log" 2>&1 &
-program_pid=$!
-day="$own/bestel/$(date +%Y%m%d)"
-for _ in $(seq 100); do
-  [[ -d $day ]] && break
-  kill -0 "$program_pid" 2>/dev/null || break
+launch "$home" "$scratch/second.report"
+other=$launched
+launch "$home" "$scratch/second.report"
+finish "$other"
+finish "$launched"
+cmp -s "$own/ZIVOSales" "$tree/libexec/zivosales/ZIVOSales" || fail "the user's copy was not renewed"
+[[ -z $(find "$own" -maxdepth 1 -name '.ZIVOSales.*') ]] || fail "a temporary copy was left"
+cmp -s "$own/ZIVOSales.ini" "$scratch/settings.first" || fail "a later start changed the settings file"
+reports=$(first_windows "$scratch/second.report")
+expect "the first windows of two starts at once" "$(wc -l <<<"$reports")" 2
+grep -qx "$main_menu" <<<"$reports" || fail "neither of two starts at once reached the main menu: $reports"
+others=$(grep -vx "$main_menu" <<<"$reports" | grep -v '^MessageBox: ZIVOSales draait al vanuit ' || true)
+[[ -z $others ]] || fail "a start at the same time showed: $others"
+[[ -z $(servers_of "$home") ]] || fail "a server was left after two starts at once"
+
+# A crash of the program: the launcher still stops the server.
+rm -f "$own/bestel/$(date +%Y%m%d)/LogVandaag.txt"
+launch "$home"
+launcher=$launched
+program=
+for _ in $(seq 600); do
+  program=$(pgrep -P "$launcher" -x ZIVOSales || true)
+  [[ -n $program && -f "$own/bestel/$(date +%Y%m%d)/LogVandaag.txt" ]] && break
+  kill -0 "$launcher" 2>/dev/null || break
   sleep 0.2
 done
-[[ -d $day ]] || fail "the program made no day folder in $own: $(cat "$scratch/program.log")"
-cmp -s "$own/ZIVOSales" "$tree/libexec/zivosales/ZIVOSales" || fail "the user's copy was not renewed"
-expect "the user's folder mode" "$(stat -c %a "$own")" 700
-[[ ! -e $tree/libexec/zivosales/bestel && ! -e $tree/bin/bestel ]] || fail "the program wrote beside the installed program"
+if [[ -n $program ]]; then
+  kill -KILL "$program"
+  finish "$launcher"
+  expect "the launcher's exit status after a crash" "$ended" 137
+  [[ -z $(servers_of "$home") ]] || fail "a server was left after a crash of the program"
+else
+  fail "the program did not start for the crash: $(cat "$scratch/program.log")"
+fi
+
+# A settings file that points at another server: no server is made or started, and the file
+# stays byte for byte.
+elsewhere="$scratch/elsewhere"
+mkdir -p "$(own_folder "$elsewhere")"
+printf '%s\r\n' "[Main]" "persnr=7" "Domein=shop.example" "[LocalSQL]" "SQLDB_DBnaam=$(encoded zivo)" \
+  "SQLDB_Host=$(encoded /run/company/mysqld.sock)" "SQLDB_User=$(encoded bus7)" >"$(own_folder "$elsewhere")/ZIVOSales.ini"
+cp "$(own_folder "$elsewhere")/ZIVOSales.ini" "$scratch/settings.elsewhere"
+launch "$elsewhere" "$scratch/elsewhere.report"
+finish "$launched"
+cmp -s "$(own_folder "$elsewhere")/ZIVOSales.ini" "$scratch/settings.elsewhere" ||
+  fail "a settings file pointing elsewhere was changed"
+[[ ! -e "$(own_folder "$elsewhere")/mariadb" ]] || fail "a server was made beside settings pointing elsewhere"
+expect "the first window with settings pointing elsewhere" "$(first_windows "$scratch/elsewhere.report")" \
+  "MessageBox: Connectie met de lokale MySQLdatabase kon niet worden gemaakt."
 
 if ((failures)); then
   echo "check-package: $failures failure(s) in $deb" >&2

@@ -74,7 +74,7 @@ if [[ -z "$port" ]]; then
   exit 1
 fi
 
-scripts/app-instance.sh prepare "$app" "$build"
+scripts/app-instance.sh prepare "$app" "$build/src/ZIVOSales" "$build/tools/local-database/zivo-local-database"
 # The web shop keys of the settings file (lines ended by CR LF); the port changes each run.
 sed -i -e "s|^filuser=.*|filuser=$user\r|" -e "s|^filtoken=.*|filtoken=$token\r|" \
        -e "s|^Domein=.*|Domein=127.0.0.1:$port\r|" "$app/ZIVOSales.ini"

@@ -25,11 +25,21 @@ server_bin() {
   exit 1
 }
 
+# The process id of the server started here, when it still runs. A process id left in the
+# file by a power cut may since have gone to another program: only a server of this folder counts.
+running_pid() {
+  local pid
+  pid=$(cat "$pidfile" 2>/dev/null) || return 1
+  [[ $pid =~ ^[0-9]+$ ]] || return 1
+  tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF -- "--socket=$socket" || return 1
+  echo "$pid"
+}
+
+answers() { mariadb --no-defaults --socket="$socket" -uroot -e '' >/dev/null 2>&1; }
+
 start() {
   mkdir -p "$dir"
-  if [[ -f "$pidfile" ]] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
-    return 0
-  fi
+  running_pid >/dev/null && return 0
   local user_args=()
   [[ $(id -u) -eq 0 ]] && user_args=(--user=root)
   # The whole article list sorts 50,000 rows of wide text columns: sorting the rows
@@ -39,7 +49,11 @@ start() {
   mkdir -p "$dir/tmp"
   if [[ ! -d "$data/mysql" ]]; then
     mariadb-install-db --no-defaults --datadir="$data" --tmpdir="$dir/tmp" "${user_args[@]}" \
-      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
+      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 || {
+      echo "mariadb-install-db failed; see $dir/install.log" >&2
+      tail -n 20 "$dir/install.log" >&2
+      exit 1
+    }
   fi
   "$(server_bin)" --no-defaults --datadir="$data" --socket="$socket" --pid-file="$pidfile" --tmpdir="$dir/tmp" \
     --skip-networking --log-error="$dir/mysqld.err" "${user_args[@]}" \
@@ -47,9 +61,7 @@ start() {
     --sort-buffer-size=64M --max-length-for-sort-data=4096 \
     --character-set-server=latin1 --collation-server=latin1_swedish_ci >/dev/null 2>&1 &
   for _ in $(seq 1 300); do
-    if mariadb-admin --no-defaults --socket="$socket" -uroot ping >/dev/null 2>&1; then
-      return 0
-    fi
+    answers && return 0
     sleep 0.2
   done
   echo "MariaDB did not start; see $dir/mysqld.err" >&2
@@ -58,10 +70,8 @@ start() {
 }
 
 stop() {
-  [[ -f "$pidfile" ]] || return 0
   local pid
-  pid=$(cat "$pidfile")
-  if kill -0 "$pid" 2>/dev/null; then
+  if pid=$(running_pid); then
     kill "$pid"
     for _ in $(seq 1 150); do
       kill -0 "$pid" 2>/dev/null || break

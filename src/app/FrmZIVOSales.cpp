@@ -35,6 +35,16 @@ void TFormZIVOSales::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+void TFormZIVOSales::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!startedUp_ || settingsChecked_) return;
+    settingsChecked_ = true;
+    // Queued, so that the main menu is on the screen before the settings screen opens over it.
+    if (WebShopSettingsMissing())
+        QMetaObject::invokeMethod(
+            this, [] { RunHandler([] { Person().ShowModal(Screen::Instellingen); }); }, Qt::QueuedConnection);
+}
+
 void TFormZIVOSales::FormShow() { RunHandler(StartMainMenu); }
 
 void TFormZIVOSales::ButtonBeheerClick() {

@@ -12,6 +12,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void FormShow();
@@ -22,6 +23,7 @@ private:
     void Redraw();
 
     bool startedUp_ = false;
+    bool settingsChecked_ = false;
     QPushButton* ButtonBeheer;
     QPushButton* ButtonSchap;
     QPushButton* ButtonAanvullijst;

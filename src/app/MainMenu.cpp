@@ -28,3 +28,7 @@ void OpenFromMainMenu(Screen screen) {
     }
     Person().ShowModal(screen);
 }
+
+bool WebShopSettingsMissing() {
+    return Settings.Domein.empty() || Settings.filuser.empty() || Settings.filtoken.empty();
+}

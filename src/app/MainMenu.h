@@ -13,3 +13,7 @@ void StartMainMenu();
 // Opens the screen modally unless a guard refuses: no valid personnel number (-1) for
 // every screen, then no selected customer for every screen but the management screen.
 void OpenFromMainMenu(Screen screen);
+
+// Whether the web shop is not set up yet ("Domein", "Username" or "Token" empty): the
+// settings screen then opens by itself once the main menu shows.
+bool WebShopSettingsMissing();

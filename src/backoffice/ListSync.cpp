@@ -16,13 +16,13 @@
 #include <array>
 #include <stdexcept>
 
+std::string ArticleListAddress(const std::string& domein, const std::string& user, const std::string& token) {
+    return "https://" + domein + "/site/api/csvget.php?username=" + user + "&token=" + token;
+}
+
 namespace {
 // The web shop addresses are built with the token given, so that a message can show
 // the same address with asterisks in its place, whatever characters the token holds.
-std::string ArticleListAddress(const std::string& token) {
-    return "https://" + Settings.Domein + "/site/api/csvget.php?username=" + Settings.filuser + "&token=" + token;
-}
-
 std::string InfoDocumentAddress(int type, const std::string& token) {
     return "https://" + Settings.Domein + "/site/api/retrieveinfo.php?username=" + Settings.filuser +
            "&token=" + token + "&type=" + std::to_string(type) + "&truncate=false";
@@ -143,11 +143,12 @@ void SyncLists() {
 }
 
 void DownloadAssortment() {
-    if (Fetch(ArticleListAddress(Settings.filtoken), "Assortiment")) {
+    if (Fetch(ArticleListAddress(Settings.Domein, Settings.filuser, Settings.filtoken), "Assortiment")) {
         WriteFileBytes(AssortmentFilePath(), IdHTTP().LastAnswer().body + '\0');
         return;
     }
-    ShowAndLogError("Fout bij ophalen prijslijst van " + ArticleListAddress(kMaskedToken) + StatusText());
+    ShowAndLogError("Fout bij ophalen prijslijst van " +
+                    ArticleListAddress(Settings.Domein, Settings.filuser, kMaskedToken) + StatusText());
 }
 
 void DownloadDocument(int type) {

@@ -5,6 +5,10 @@
 
 #include <string>
 
+// The article list's address at the web shop domein for the web user and token, the values
+// placed as they are.
+std::string ArticleListAddress(const std::string& domein, const std::string& user, const std::string& token);
+
 // "Sync lijsten": the article list, then the customer list, each downloaded and imported.
 // A failed download is told, and the file of an earlier synchronisation is imported again.
 void SyncLists();

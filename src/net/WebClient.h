@@ -13,6 +13,19 @@
 #include <memory>
 #include <string>
 
+// Why no answer came, as far as the network and TLS layers tell.
+enum class NoAnswer {
+    None,                    // an answer came
+    UnknownHost,             // the host name is not known
+    Refused,                 // nothing accepts connections there, or it cannot be reached
+    TimedOut,                // no connection, or no data, within the time-out
+    CertificateUntrusted,    // the certificate is not issued by a trusted authority
+    CertificateExpired,      // its validity has ended
+    CertificateNotYetValid,  // its validity has not begun
+    CertificateWrongName,    // it is made out for another host name
+    Other,
+};
+
 // What one request brought back.
 struct HttpAnswer {
     // No answer came (no connection, refused certificate, time-out, refused redirect),
@@ -27,6 +40,7 @@ struct HttpAnswer {
     // Why no answer came, in the words of the network or TLS layer (an address in it has
     // its token masked); empty when one came.
     std::string error;
+    NoAnswer noAnswer = NoAnswer::None;
     // Something of the last request went out on a connection, so it may have reached the
     // server. False when it failed before that: name lookup, connecting, the TLS
     // handshake, a refused certificate.

@@ -79,10 +79,13 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     ButtonLocalMySQLdb = MakeWrappedButton(panel, "ButtonLocalMySQLdb", "Maak lokale database", 808, 504, 113, 89);
     CheckBoxSchermtoetsenbord =
         MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 600, 364, 321, 34);
+    // Tests the web shop values as typed, in the free corner left of OK.
+    ButtonTestVerbinding = MakeWrappedButton(panel, "ButtonTestVerbinding", "Test verbinding", 32, 504, 170, 89);
 
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });
     connect(ButtonLocalMySQLdb, &QPushButton::clicked, this, [this] { ButtonLocalMySQLdbClick(); });
+    connect(ButtonTestVerbinding, &QPushButton::clicked, this, [this] { ButtonTestVerbindingClick(); });
     RegisterScreen(Screen::Instellingen, this);
 }
 
@@ -93,6 +96,7 @@ void TFormInstellingen::showEvent(QShowEvent* event) {
 
 void TFormInstellingen::FormShow() {
     RunHandler([this] {
+        webShopCheck_.Forget();
         LoadSettings();
         FillSettingsScreen();
         SetLabelText(LabelVersienr, Q(VersionLabelText()));
@@ -103,8 +107,11 @@ void TFormInstellingen::FormShow() {
 
 void TFormInstellingen::ButtonInstellingenOKClick() {
     RunHandler([this] {
-        ConfirmSettings(EditedSettings());
+        const TSettings edited = EditedSettings();
+        const bool connected = ConfirmSettings(edited);
         close();
+        if (connected && webShopCheck_.PassedWith({edited.Domein, edited.filuser, edited.filtoken}))
+            OfferFirstDownload();
     });
 }
 
@@ -114,6 +121,12 @@ void TFormInstellingen::ButtonInstellingenAnnulerenClick() {
 
 void TFormInstellingen::ButtonLocalMySQLdbClick() {
     RunHandler([this] { CreateLocalDatabase(L(EditSQLDB_DBnaam->text())); });
+}
+
+void TFormInstellingen::ButtonTestVerbindingClick() {
+    RunHandler([this] {
+        webShopCheck_.Test({L(EditWebsite->text()), L(EditFilUser->text()), L(EditFilToken->text())});
+    });
 }
 
 void TFormInstellingen::FillSettingsScreen() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "context/Settings.h"
+#include "settings/WebShopCheck.h"
 
 #include <QDialog>
 
@@ -24,8 +25,11 @@ private:
     void ButtonInstellingenOKClick();
     void ButtonInstellingenAnnulerenClick();
     void ButtonLocalMySQLdbClick();
+    void ButtonTestVerbindingClick();
     void FillSettingsScreen();
     TSettings EditedSettings() const;
+
+    WebShopCheck webShopCheck_;
 
     QLineEdit* EditKetenCode;
     SpinEdit* SpinEditFiliaalnr;
@@ -49,4 +53,5 @@ private:
     QPushButton* ButtonInstellingenAnnuleren;
     QPushButton* ButtonLocalMySQLdb;
     QCheckBox* CheckBoxSchermtoetsenbord;
+    QPushButton* ButtonTestVerbinding;
 };

@@ -1,5 +1,7 @@
 #include "settings/SettingsScreen.h"
 
+#include "backoffice/ListSync.h"
+#include "base/PersonPort.h"
 #include "base/Version.h"
 #include "context/DatabaseConnect.h"
 #include "store/SalesDM.h"
@@ -27,8 +29,12 @@ std::string HighestCustomerText() {
            std::to_string(ReadMax("select max(klantnummer) as 'max' from klantlijst"));
 }
 
-void ConfirmSettings(const TSettings& edited) {
+bool ConfirmSettings(const TSettings& edited) {
     SaveSettings(edited);
     LoadSettings();
-    ConnectDatabaseOrTell();
+    return ConnectDatabaseOrTell();
+}
+
+void OfferFirstDownload() {
+    if (Person().Ask("Nu artikelen en klanten ophalen?", false) == Answer::Yes) SyncLists();
 }

@@ -14,5 +14,9 @@ std::string HighestApnText();
 std::string HighestCustomerText();
 
 // Saves the edited values, loads them back so that they are in use, and connects with
-// them (telling the person when that fails).
-void ConfirmSettings(const TSettings& edited);
+// them (telling the person when that fails). True when connected.
+bool ConfirmSettings(const TSettings& edited);
+
+// After an OK that follows a passed "Test verbinding": asks "Nu artikelen en klanten
+// ophalen?" and on Yes runs "Sync lijsten".
+void OfferFirstDownload();

@@ -8,8 +8,10 @@
 #include "support/TestDatabase.h"
 #include "ui/ScreenRegistry.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,35 @@ TEST_F(MainMenuTest, AnUnreachableDatabaseIsToldOnceAndTheMenuStillWorks) {
     Click("ButtonSchap");
     EXPECT_EQ(person.events,
               (std::vector<std::string>{Shown(Screen::Beheer), "inform: Selecteer eerst bij beheer de juiste klant"}));
+}
+
+TEST_F(MainMenuTest, TheSettingsScreenOpensByItselfOnceTheMainMenuShowsWhenTheWebShopIsNotSetUp) {
+    struct Case {
+        const char* domein;
+        const char* user;
+        const char* token;
+        bool opens;
+    };
+    for (const Case& c : {Case{"shop.example", "bus4", "geheim", false}, Case{"", "bus4", "geheim", true},
+                          Case{"shop.example", "", "geheim", true}, Case{"shop.example", "bus4", "", true}}) {
+        SCOPED_TRACE(std::string(c.domein) + "|" + c.user + "|" + c.token);
+        TSettings values = TestServerSettings(database.Name());
+        values.Domein = c.domein;
+        values.filuser = c.user;
+        values.filtoken = c.token;
+        SaveSettings(values);
+        person.events.clear();
+        TFormZIVOSales menu;
+        menu.show();
+        EXPECT_EQ(person.events, std::vector<std::string>{});  // not before the menu is on the screen
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        QApplication::processEvents();
+        EXPECT_EQ(person.events,
+                  c.opens ? std::vector<std::string>{Shown(Screen::Instellingen)} : std::vector<std::string>{});
+        menu.repaint();
+        QApplication::processEvents();
+        EXPECT_EQ(person.events.size(), c.opens ? 1u : 0u);  // once only
+    }
 }
 
 TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsName) {

@@ -3,6 +3,7 @@
 #include "settings/FrmInstellingen.h"
 #include "support/FormChecks.h"
 #include "support/TestDatabase.h"
+#include "support/WebshopPeer.h"
 #include "ui/SpinEdit.h"
 
 #include <QCheckBox>
@@ -272,4 +273,86 @@ TEST_F(SettingsScreenTest, ScannerOptionsSitInFreeSpaceAndOkSavesThem) {
     form.show();
     EXPECT_FALSE(sound->isChecked());
     EXPECT_EQ(keyGap->WholeValue(), 25);
+}
+
+class SettingsWebShopTest : public SettingsScreenTest {
+protected:
+    void SetUp() override {
+        SettingsScreenTest::SetUp();
+        WriteFileBytes(peer.DataFolder() + "/assortiment.csv",
+                       "APN;merk;vendorpartnr;cat;subcat;omschrijving;7;8;9;10;11;status;verpakking;14;15;EAN\r\n"
+                       "4711;Merk;VP;Dranken;Fris;Cola;7;8;9;10;11;;\"Tray\";14;15;8710000004711\r\n");
+        WriteFileBytes(peer.DataFolder() + "/klanten.txt",
+                       "12,\"\"Jansen\"\",NULL,NULL,NULL,NULL,NULL,\"\"Utrecht\"\","
+                       "NULL,NULL,NULL,NULL,NULL,NULL,NULL\r\n");
+    }
+    // Types the peer's values into the web shop fields, with the token given.
+    void TypePeer(const char* token) {
+        Type("EditWebsite", QString::fromStdString(peer.Domain()));
+        Type("EditFilUser", WebshopPeer::kUser);
+        Type("EditFilToken", token);
+    }
+
+    WebshopPeer peer{folder.File("peer")};
+};
+
+TEST_F(SettingsWebShopTest, TestVerbindingSitsInFreeSpaceAndTestsTheValuesAsTypedWithoutSavingThem) {
+    ExpectPlaced(form, {{"ButtonTestVerbinding", "Test verbinding", {32, 504, 170, 89}}});
+    form.show();
+    ExpectInFreeSpace(form, "ButtonTestVerbinding");
+    const std::string stored = ReadFileBytes(SettingsFilePath());
+    TypePeer(WebshopPeer::kToken);
+    Click("ButtonTestVerbinding");
+    EXPECT_EQ(person.events,
+              std::vector<std::string>{"inform: Verbinding met de webshop in orde: 1 artikel in de lijst"});
+    EXPECT_EQ(ReadFileBytes(SettingsFilePath()), stored);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(QueryInt("select count(*) from assortiment"), 0);
+}
+
+TEST_F(SettingsWebShopTest, OkAfterAPassedTestOffersTheFirstDownload) {
+    form.show();
+    TypePeer(WebshopPeer::kToken);
+    Click("ButtonTestVerbinding");
+    person.Answers({Answer::Yes});
+    person.events.clear();
+    Click("ButtonInstellingenOK");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{"ask: Nu artikelen en klanten ophalen?", "inform: Assortiment is opgehaald",
+                                        "inform: Klantinformatie is opgehaald"}));
+    EXPECT_FALSE(person.progress.empty());
+    EXPECT_EQ(QueryRows("select a.APN,k.achternaam from assortiment a, klantlijst k"),
+              std::vector<std::string>{"4711|Jansen"});
+}
+
+TEST_F(SettingsWebShopTest, NoOfferWithoutAPassedTestOfTheValuesSaved) {
+    struct Case {
+        const char* name;
+        const char* testedToken;  // nullptr: no test
+        const char* savedToken;
+    };
+    for (const Case& c : {Case{"no test", nullptr, WebshopPeer::kToken}, Case{"failed test", "fout", "fout"},
+                          Case{"changed after the test", WebshopPeer::kToken, "ander-token"}}) {
+        form.show();
+        if (c.testedToken) {
+            TypePeer(c.testedToken);
+            Click("ButtonTestVerbinding");
+        }
+        TypePeer(c.savedToken);
+        person.events.clear();
+        Click("ButtonInstellingenOK");
+        EXPECT_EQ(person.events, std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(Settings.filtoken, c.savedToken) << c.name;
+    }
+    // Every opening starts without a passed test.
+    form.show();
+    TypePeer(WebshopPeer::kToken);
+    Click("ButtonTestVerbinding");
+    form.close();
+    form.show();
+    TypePeer(WebshopPeer::kToken);
+    person.events.clear();
+    Click("ButtonInstellingenOK");
+    EXPECT_EQ(person.events, std::vector<std::string>{});
 }

@@ -8,8 +8,22 @@
 namespace {
 const std::string kTls = std::string(ZIVO_FIXTURES_DIR) + "/tls/";
 
+std::string CertificateFile(PeerCertificate certificate) {
+    switch (certificate) {
+        case PeerCertificate::TrustedCa:
+            return "server";
+        case PeerCertificate::UntrustedCa:
+            return "untrusted-server";
+        case PeerCertificate::Expired:
+            return "expired-server";
+        case PeerCertificate::WrongName:
+            return "wrong-name-server";
+    }
+    return "server";
+}
+
 webshopsim::Config PeerConfig(const std::string& folder, PeerCertificate certificate) {
-    const std::string prefix = certificate == PeerCertificate::TrustedCa ? "server" : "untrusted-server";
+    const std::string prefix = CertificateFile(certificate);
     std::filesystem::create_directories(folder + "/webshop-data");
     return {kTls + prefix + ".pem",       kTls + prefix + "-key.pem", folder + "/webshop-data",
             folder + "/webshop-received", WebshopPeer::kUser,         WebshopPeer::kToken};

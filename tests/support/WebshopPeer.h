@@ -7,8 +7,9 @@
 
 #include <string>
 
-// Which TLS identity the peer shows.
-enum class PeerCertificate { TrustedCa, UntrustedCa };
+// Which TLS identity the peer shows: of the test CA, of an untrusted CA, of the test CA but
+// expired, of the test CA but made out for another name.
+enum class PeerCertificate { TrustedCa, UntrustedCa, Expired, WrongName };
 
 class WebshopPeer {
 public:
