@@ -26,7 +26,11 @@ BenchDatabase& Data() {
     return data;
 }
 
+// Each visit's orders get numbers of their own, as in the store, so that the history never
+// sees the same order finished twice.
 void AddVisit(Connection& db) {
+    static int visits = 0;
+    ++visits;
     static const char* kinds[] = {"destroy", "restock", "backorder", "aanvul"};
     db.Execute("delete from bestelregels where bestelnummer>=" + std::to_string(kFirstOrder));
     db.Execute("delete from bestelserienrs where bestelnummer>=" + std::to_string(kFirstOrder));
@@ -35,7 +39,7 @@ void AddVisit(Connection& db) {
     std::string lines = "insert into bestelregels values";
     std::string codes = "insert into bestelserienrs values";
     for (int k = 0; k < 4; ++k) {
-        const std::string order = std::to_string(kFirstOrder + k);
+        const std::string order = std::to_string(kFirstOrder + visits * 4 + k);
         orders += std::string(k ? "," : "") + "(" + order + "," + std::to_string(kCustomer) + ",now(),0,null,'" +
                   kinds[k] + "',null)";
         for (int line = 1; line <= kLinesPerOrder; ++line) {

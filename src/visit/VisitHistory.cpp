@@ -29,19 +29,24 @@ void AsOneUnit(Work work) {
 }
 
 // The visits made of the orders `b` that meet the condition: their orders, and their
-// lines of the three kinds summed per article.
+// lines of the three kinds summed per article. Orders of one customer finished within the
+// same second make one visit, also when two presses of "Klaar" finished them: their
+// pieces add up.
 void AddVisitsOf(const std::string& orders) {
     Db().Execute(
         "insert into bezoekbestelling (klantnummer,datum,bestelnummer,levorderref)"
         " select b.klantnummer,b.datum,b.bestelnummer,b.levorderref from bestelling b where " +
-        orders);
+        orders + " on duplicate key update levorderref=values(levorderref)");
     Db().Execute(
         "insert into bezoekartikel (klantnummer,datum,APN,aanvul,destroy,restock)"
-        " select b.klantnummer,b.datum,r.APN,sum(if(b.levorderref='aanvul',r.aantal,0)) as aanvul,"
-        "sum(if(b.levorderref='destroy',r.aantal,0)) as destroy,sum(if(b.levorderref='restock',r.aantal,0)) as restock"
+        " select * from (select b.klantnummer,b.datum,r.APN,sum(if(b.levorderref='aanvul',r.aantal,0)) as a,"
+        "sum(if(b.levorderref='destroy',r.aantal,0)) as d,sum(if(b.levorderref='restock',r.aantal,0)) as f"
         " from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
         " where b.levorderref in ('aanvul','destroy','restock') and " +
-        orders + " group by b.klantnummer,b.datum,r.APN having aanvul<>0 or destroy<>0 or restock<>0");
+        orders +
+        " group by b.klantnummer,b.datum,r.APN having a<>0 or d<>0 or f<>0) x"
+        " on duplicate key update aanvul=aanvul+values(aanvul),destroy=destroy+values(destroy),"
+        "restock=restock+values(restock)");
 }
 
 // Each customer among these keeps its last kVisitsKept visits.
