@@ -62,6 +62,20 @@ void TReplenishment::ShowListsAt(const std::string& category, const std::string&
     dm.cdsDBsBestelitems.Locate("apn", apn);
 }
 
+// The lists once more on the same category and subcategory while they are still listed,
+// each reloaded once (a move reloads the lists below it; a move to the row already
+// current is left out).
+void TReplenishment::ShowListsOn(const std::string& category, const std::string& subcategory) {
+    TDMsales& dm = *DMsales;
+    dm.ReopenCat();
+    if (dm.cdsDBsCat.AsString("cat") != category && !dm.cdsDBsCat.Locate("cat", category)) dm.ReopenSubcat();
+    RowList& subcategories = dm.cdsDBsSubcat;
+    if (subcategories.Active() && subcategories.AsString("subcat") != subcategory &&
+        !subcategories.Locate("subcat", subcategory))
+        dm.FilterAPNinfo(SelectedCustomer);
+    dm.ReopenBestelitems();
+}
+
 void TReplenishment::ChangeListLineQuantity() {
     TDMsales& dm = *DMsales;
     RowList& list = dm.cdsDBsBestelitems;
@@ -94,7 +108,7 @@ void TReplenishment::SuggestList() {
     AddPlannedLines(order, plan.lines);
     for (const PlannedLine& line : plan.lines)
         if (line.shortInVan) cutLines_.insert(order + "/" + std::to_string(line.apn));
-    ShowListsAt(dm.cdsDBsCat.AsString("cat"), dm.cdsDBsSubcat.AsString("subcat"), dm.cdsDBsAPNinfo.AsString("APN"));
+    ShowListsOn(dm.cdsDBsCat.AsString("cat"), dm.cdsDBsSubcat.AsString("subcat"));
     shownLine_.clear();
     FollowListLine();
     if (!plan.notDeliverable.empty()) Person().Inform(NotDeliverableText(plan.notDeliverable));

@@ -50,6 +50,7 @@ public:
 private:
     void InsertListLine(const std::string& apn);
     void ShowListsAt(const std::string& category, const std::string& subcategory, const std::string& apn);
+    void ShowListsOn(const std::string& category, const std::string& subcategory);
 
     std::string listOrder_;           // the backorder order shown
     std::string shownLine_;           // order and article whose history is shown

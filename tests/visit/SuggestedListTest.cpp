@@ -141,6 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SuggestionCase{"NoEarlierVisits", {}, {}, {}, {}, {kNoHistory}, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+class SuggestedListScreenTest : public SuggestedListTest {};
+
+// The suggested articles leave "Te doen", and the lists stay on the category and
+// subcategory the representative was looking at while those still have articles.
+TEST_F(SuggestedListScreenTest, TheListsFollowTheSuggestedLines) {
+    AddHistoryVisit(direct, 12, kVisitMoments[5], 500, {{101, 3}, {201, 2}});
+    screen.FormShow();
+    ASSERT_TRUE(dm.cdsDBsCat.Locate("cat", "Dranken"));
+    ASSERT_TRUE(dm.cdsDBsSubcat.Locate("subcat", "Sap"));
+    screen.SuggestList();
+    EXPECT_EQ(dm.cdsDBsCat.AsString("cat"), "Dranken");
+    EXPECT_EQ(dm.cdsDBsSubcat.AsString("subcat"), "Sap");
+    EXPECT_EQ(Column(dm.cdsDBsAPNinfo, "APN"), Lines{"102"});
+    EXPECT_EQ(Column(dm.cdsDBsCat, "cat"), Lines{"Dranken"});  // Chips was the last of the snacks
+    EXPECT_EQ(Column(dm.cdsDBsBestelitems, "apn"), (Lines{"101", "201"}));
+}
+
 TEST(SuggestionArithmetic, MeansAreWrittenWithADecimalComma) {
     const auto sum = [](std::vector<int> delivered, std::vector<int> back) {
         ArticleFigures figures{1, std::vector<LocalTime>(delivered.size()), std::move(delivered), std::move(back)};
