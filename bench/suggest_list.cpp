@@ -1,7 +1,8 @@
 // "Voorstel" for a customer with 12 visits of 500 articles each in a store of 50,000
 // articles: the history read, the suggestions worked out, the articles and the van stock
 // checked, the lines added and the screen's lists refreshed. And the "why" of one line:
-// its history read and its chart drawn.
+// its history read and its chart drawn. "OK" for one article is measured beside them: it
+// refreshes the same lists.
 #include "context/OrderList.h"
 #include "context/Selection.h"
 #include "support/BenchData.h"
@@ -75,6 +76,23 @@ void SuggestForTwelveVisitsOf500Articles(benchmark::State& state) {
     state.counters["lines"] = data.Dm().cdsDBsBestelitems.RecordCount();
 }
 BENCHMARK(SuggestForTwelveVisitsOf500Articles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// For comparison: "OK" for one article typed by hand, which refreshes the same lists.
+void AddOneArticleByHand(benchmark::State& state) {
+    BenchDatabase& data = Data();
+    FakePerson person;
+    TReplenishment screen;
+    screen.FormShow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        data.Direct().Execute("delete from bestelregels where bestelnummer=" + std::to_string(kFirstOrder + 2));
+        screen.FormShow();
+        state.ResumeTiming();
+        screen.AddToReplenishmentList();
+    }
+    if (data.Dm().cdsDBsBestelitems.RecordCount() != 1) state.SkipWithError("the article was not added");
+}
+BENCHMARK(AddOneArticleByHand)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Each iteration shows another line: its history is read and its chart drawn.
 void WhyOfOneLine(benchmark::State& state) {
