@@ -1,9 +1,11 @@
 // "Klaar" at the end of a large visit: four open orders of 200 lines each, in a store of
-// realistic size, finished with the backup, both order files per order and the day log.
+// realistic size, finished with the backup, both order files per order, the day log and
+// the visit in the history (the customer's twelve visits kept).
 #include "backoffice/FinishOrders.h"
 #include "context/Selection.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
+#include "visit/VisitHistory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,13 +19,18 @@ BenchDatabase& Data() {
     static bool prepared = [] {
         data.Direct().Execute("update bestelling set status=1,uploaddatum=now()");  // earlier visits, all sent
         data.Direct().Execute("insert into klantlijst (klantnummer,achternaam,plaats) values(325,'Jansen','Utrecht')");
+        FillVisitHistoryOnce();  // the history as it stands after the earlier visits
         return true;
     }();
     (void)prepared;
     return data;
 }
 
+// Each visit's orders get numbers of their own, as in the store, so that the history never
+// sees the same order finished twice.
 void AddVisit(Connection& db) {
+    static int visits = 0;
+    ++visits;
     static const char* kinds[] = {"destroy", "restock", "backorder", "aanvul"};
     db.Execute("delete from bestelregels where bestelnummer>=" + std::to_string(kFirstOrder));
     db.Execute("delete from bestelserienrs where bestelnummer>=" + std::to_string(kFirstOrder));
@@ -32,7 +39,7 @@ void AddVisit(Connection& db) {
     std::string lines = "insert into bestelregels values";
     std::string codes = "insert into bestelserienrs values";
     for (int k = 0; k < 4; ++k) {
-        const std::string order = std::to_string(kFirstOrder + k);
+        const std::string order = std::to_string(kFirstOrder + visits * 4 + k);
         orders += std::string(k ? "," : "") + "(" + order + "," + std::to_string(kCustomer) + ",now(),0,null,'" +
                   kinds[k] + "',null)";
         for (int line = 1; line <= kLinesPerOrder; ++line) {

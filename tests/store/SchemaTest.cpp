@@ -1,4 +1,5 @@
 #include "base/Errors.h"
+#include "context/DatabaseConnect.h"
 #include "context/Selection.h"
 #include "settings/LocalDatabase.h"
 #include "store/Schema.h"
@@ -58,6 +59,9 @@ const std::vector<std::string> kExpectedKeys = {
     "assortiment|merkindex|1|1|merk|10",           "bestelling|PRIMARY|0|1|bestelnummer|NULL",
     "klantlijst|klantnummer|0|1|klantnummer|NULL", "voorraad|VrdAPNindex|0|1|APN|NULL",
 };
+// The six of the script; the tables added beside them are checked on their own.
+const std::string kSixTables =
+    " and table_name in ('assortiment','bestelling','bestelregels','bestelserienrs','klantlijst','voorraad')";
 }  // namespace
 
 class SchemaTest : public StoreTest {
@@ -65,13 +69,14 @@ protected:
     std::vector<std::string> Columns() {
         return QueryRows(
             "select table_name,column_name,column_type,is_nullable,ifnull(column_default,'NULL') "
-            "from information_schema.columns where table_schema=database() order by table_name,ordinal_position");
+            "from information_schema.columns where table_schema=database()" +
+            kSixTables + " order by table_name,ordinal_position");
     }
     std::vector<std::string> ScriptKeys() {
         return QueryRows(
             "select table_name,index_name,non_unique,seq_in_index,column_name,ifnull(sub_part,'NULL') "
-            "from information_schema.statistics where table_schema=database() and index_name not like 'zivo%' "
-            "order by table_name,index_name,seq_in_index");
+            "from information_schema.statistics where table_schema=database() and index_name not like 'zivo%'" +
+            kSixTables + " order by table_name,index_name,seq_in_index");
     }
 };
 
@@ -79,13 +84,36 @@ TEST_F(SchemaTest, SixTablesColumnByColumnAndKeyByKey) {
     EXPECT_EQ(Columns(), kExpectedColumns);
     EXPECT_EQ(ScriptKeys(), kExpectedKeys);
     EXPECT_EQ(QueryRows("select table_name,table_collation from information_schema.tables "
-                        "where table_schema=database() order by 1"),
+                        "where table_schema=database()" +
+                        kSixTables + " order by 1"),
               (std::vector<std::string>{"assortiment|latin1_swedish_ci", "bestelling|latin1_swedish_ci",
                                         "bestelregels|latin1_swedish_ci", "bestelserienrs|latin1_swedish_ci",
                                         "klantlijst|latin1_swedish_ci", "voorraad|latin1_swedish_ci"}));
     EXPECT_EQ(QueryText("select extra from information_schema.columns where table_schema=database() "
                         "and table_name='bestelling' and column_name='bestelnummer'"),
               "auto_increment");
+}
+
+// Connecting makes a missing added table as the creation script does, and leaves one that
+// exists as it is, rows and all.
+TEST_F(SchemaTest, AddedTablesAreMadeAlikeByConnectingAndByTheScript) {
+    const auto addedTables = [this] {
+        return QueryRows(
+            "select table_name,column_name,column_type,is_nullable,ifnull(column_default,'NULL'),column_key "
+            "from information_schema.columns where table_schema=database() and table_name in "
+            "('dagtelling','bezoekbestelling','bezoekartikel') order by table_name,ordinal_position");
+    };
+    const std::vector<std::string> byScript = addedTables();
+    ASSERT_EQ(byScript.size(), 3u + 4u + 6u);
+    for (const char* table : {"dagtelling", "bezoekbestelling", "bezoekartikel"})
+        Exec(std::string("drop table ") + table);
+    ASSERT_TRUE(ConnectFromSettings(dm));
+    EXPECT_EQ(addedTables(), byScript);
+
+    Exec("insert into dagtelling values(4711,3,null)");
+    ASSERT_TRUE(ConnectFromSettings(dm));
+    CreateLocalDatabase(database.Name());
+    EXPECT_EQ(QueryRows("select APN,aantal from dagtelling"), std::vector<std::string>{"4711|3"});
 }
 
 TEST_F(SchemaTest, LookupIndexesServeTheHotLookups) {
