@@ -118,7 +118,7 @@ void TDayClose::ShowLine(const CountedLine& line, const std::string& what) {
         counted.insert(place, line);
         lastScan = what + ": " + ArticleText(line) + ", nu " + PiecesText(line.counted);
     }
-    CountChanged();
+    Recounted(line);
 }
 
 void TDayClose::NewCount() {
@@ -143,11 +143,26 @@ void TDayClose::CountChanged() {
     PageControlChange(tab);
 }
 
+// After one article's count changed, only that article's line of the differences moves.
+void TDayClose::Recounted(const CountedLine& line) {
+    if (tab != DayCloseTab::Differences) return CountChanged();
+    countText = VanCountText(Summarise(counted));
+    const VanDifferenceTable::LineMove move = differenceTable_.Recount(line.apn, line.description, line.counted);
+    std::vector<std::vector<std::string>>& rows = differences.rows;
+    if (move.removed >= 0) rows.erase(rows.begin() + move.removed);
+    if (move.inserted >= 0)
+        rows.insert(rows.begin() + move.inserted, DifferenceRow(differenceTable_.List().lines[move.inserted]));
+    differences.totals = {DifferencesTotal(differenceTable_.List())};
+}
+
 // The differences and returns are worked out when their tab is shown, and again after
 // every change of the count while it is.
 void TDayClose::PageControlChange(DayCloseTab shown) {
     tab = shown;
-    if (tab == DayCloseTab::Differences) differences = DifferencesSection(VanDifferences());
+    if (tab == DayCloseTab::Differences) {
+        differenceTable_.Recompute();
+        differences = DifferencesSection(differenceTable_.List());
+    }
     if (tab == DayCloseTab::Returns) returns = ReturnsSection(ReturnsOfDay(LocalNow()));
 }
 

@@ -4,8 +4,8 @@
 //
 // Codes are read as picking reads them: an article number in a short code, an EAN in a
 // GS1-128 code. Each scan adds the quantity (normally 1) to the article's count at once.
-// The touch list is kept here and changed line by line, so a scan costs the same however
-// much has been counted.
+// The touch list, and the differences while their tab is shown, are kept here and changed
+// line by line, so a scan costs the same however much has been counted or differs.
 #pragma once
 
 #include "backoffice/DayCloseReport.h"
@@ -69,4 +69,7 @@ private:
     // Empties the count, with its day-log line.
     void ClearCount();
     void CountChanged();
+    void Recounted(const CountedLine& line);
+
+    VanDifferenceTable differenceTable_;  // behind `differences` while their tab is shown
 };

@@ -54,22 +54,28 @@ std::string VanCountText(const VanCountSummary& count) {
 
 // Column widths are shares of the line; the screen's grids divide their width the same way.
 DocumentSection DifferencesSection(const DifferenceList& differences) {
-    DocumentSection section{
-        "Verschillen",
-        {{"APN", 100, true},
-         {"Omschrijving", 330},
-         {"Verwacht", 120, true},
-         {"Geteld", 100, true},
-         {"Verschil", 110, true},
-         {"Soort", 150}},
-        {},
-        {"Tekort: " + PiecesText(differences.piecesShort) + "   Teveel: " + PiecesText(differences.piecesOver)}};
-    for (const Difference& line : differences.lines) {
-        const CountedArticle& a = line.article;
-        section.rows.push_back({std::to_string(a.apn), a.description, std::to_string(a.expected),
-                                std::to_string(a.counted), Signed(line.Pieces()), KindText(line.kind)});
-    }
+    DocumentSection section{"Verschillen",
+                            {{"APN", 100, true},
+                             {"Omschrijving", 330},
+                             {"Verwacht", 120, true},
+                             {"Geteld", 100, true},
+                             {"Verschil", 110, true},
+                             {"Soort", 150}},
+                            {},
+                            {DifferencesTotal(differences)}};
+    section.rows.reserve(differences.lines.size());
+    for (const Difference& line : differences.lines) section.rows.push_back(DifferenceRow(line));
     return section;
+}
+
+std::vector<std::string> DifferenceRow(const Difference& line) {
+    const CountedArticle& a = line.article;
+    return {std::to_string(a.apn),     a.description,         std::to_string(a.expected),
+            std::to_string(a.counted), Signed(line.Pieces()), KindText(line.kind)};
+}
+
+std::string DifferencesTotal(const DifferenceList& differences) {
+    return "Tekort: " + PiecesText(differences.piecesShort) + "   Teveel: " + PiecesText(differences.piecesOver);
 }
 
 DocumentSection ReturnsSection(const ReturnsToHandIn& returns) {

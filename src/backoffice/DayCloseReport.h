@@ -20,6 +20,9 @@ std::string VanCountText(const VanCountSummary& count);
 DocumentSection DifferencesSection(const DifferenceList& differences);
 DocumentSection ReturnsSection(const ReturnsToHandIn& returns);
 DocumentSection VisitsSection(const std::vector<DayVisit>& visits);
+// One line of the differences table, and its totals line.
+std::vector<std::string> DifferenceRow(const Difference& line);
+std::string DifferencesTotal(const DifferenceList& differences);
 
 // The whole report as it stands at this moment, with today's returns and visits.
 Document DayCloseDocument();
