@@ -12,11 +12,6 @@
 namespace {
 BenchDatabase& Data() {
     static BenchDatabase data;
-    static bool prepared = [] {
-        EnsureVanCountTable();
-        return true;
-    }();
-    (void)prepared;
     return data;
 }
 

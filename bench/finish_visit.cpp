@@ -1,9 +1,11 @@
 // "Klaar" at the end of a large visit: four open orders of 200 lines each, in a store of
-// realistic size, finished with the backup, both order files per order and the day log.
+// realistic size, finished with the backup, both order files per order, the day log and
+// the visit in the history (the customer's twelve visits kept).
 #include "backoffice/FinishOrders.h"
 #include "context/Selection.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
+#include "visit/VisitHistory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@ BenchDatabase& Data() {
     static bool prepared = [] {
         data.Direct().Execute("update bestelling set status=1,uploaddatum=now()");  // earlier visits, all sent
         data.Direct().Execute("insert into klantlijst (klantnummer,achternaam,plaats) values(325,'Jansen','Utrecht')");
+        FillVisitHistoryOnce();  // the history as it stands after the earlier visits
         return true;
     }();
     (void)prepared;

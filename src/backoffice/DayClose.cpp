@@ -28,7 +28,6 @@ TDayClose::TDayClose() : differences(DifferencesSection({})), returns(ReturnsSec
 
 void TDayClose::FormShow() {
     title = "ZIVOSales // Dagafsluiting - " + FormatDmy(LocalNow());
-    EnsureVanCountTable();
     tab = DayCloseTab::Counted;
     counted = ReadVanCount();
     currentLine = -1;

@@ -22,9 +22,9 @@ class TDayClose {
 public:
     TDayClose();
 
-    // Creates the count table when missing and shows the count as it stands (a count left
-    // by an earlier opening or run goes on), on the counted tab, with an empty scan field.
-    // A count begun on an earlier day is yesterday's van: after a Yes it is emptied.
+    // Shows the count as it stands (a count left by an earlier opening or run goes on), on
+    // the counted tab, with an empty scan field. A count begun on an earlier day is
+    // yesterday's van: after a Yes it is emptied.
     void FormShow();
     // Enter in the scan field: the scanned article's count goes up by the quantity. An
     // unreadable or unknown code, a code of several articles or a quantity below 1 is

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace {
 // One row per stock row and per "aanvul" or "restock" line, with what it adds to the van.
@@ -24,6 +25,23 @@ std::string OfDay(const std::string& column, const LocalTime& day) {
 }
 
 RowData Query(const std::string& sql) { return DMsales->DBsales.Query(sql); }
+
+LocalTime StartOf(const LocalTime& day) { return {day.year, day.month, day.day, 0, 0, 0}; }
+
+// The further columns of the select's rows whose key (its first column) is one of these,
+// by key.
+std::map<int, std::vector<std::string>> TextsOf(const std::string& select, const std::string& key,
+                                                const std::vector<int>& keys) {
+    std::map<int, std::vector<std::string>> texts;
+    if (keys.empty()) return texts;
+    std::string list;
+    for (int k : keys) list += (list.empty() ? "" : ",") + std::to_string(k);
+    const RowData data = Query(select + " where " + key + " in (" + list + ")");
+    for (size_t row = 0; row < data.RowCount(); ++row)
+        for (size_t column = 1; column < data.fields.size(); ++column)
+            texts[Number(data, row, 0)].push_back(Text(data, row, column));
+    return texts;
+}
 
 int GroupOf(DifferenceKind kind) { return static_cast<int>(kind); }
 
@@ -120,16 +138,35 @@ VanDifferenceTable::LineMove VanDifferenceTable::Recount(int apn, const std::str
 }
 
 ReturnsToHandIn ReturnsOfDay(const LocalTime& day) {
-    const RowData data = Query(
-        "select r.APN,ifnull(min(a.omschrijving),''),"
-        "sum(if(b.levorderref='destroy',r.aantal,0)) as half,sum(if(b.levorderref='restock',r.aantal,0)) as full"
+    std::map<int, ReturnLine> byApn;
+    for (const FinishedVisit& visit : VisitsFinishedBetween(StartOf(day), StartOf(AddDays(day, 1)))) {
+        for (const VisitArticle& article : visit.articles) {
+            ReturnLine& line = byApn[article.apn];
+            line.halfCredit += article.halfCredit;
+            line.fullCredit += article.fullCredit;
+        }
+    }
+    const RowData open = Query(
+        "select r.APN,sum(if(b.levorderref='destroy',r.aantal,0)),sum(if(b.levorderref='restock',r.aantal,0))"
         " from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
-        " left join assortiment a on a.APN=r.APN"
-        " where b.levorderref in ('destroy','restock') and " +
-        OfDay("b.datum", day) + " group by r.APN having half<>0 or full<>0 order by r.APN");
+        " where b.status=0 and b.levorderref in ('destroy','restock') and " +
+        OfDay("b.datum", day) + " group by r.APN");
+    for (size_t row = 0; row < open.RowCount(); ++row) {
+        ReturnLine& line = byApn[Number(open, row, 0)];
+        line.halfCredit += Number(open, row, 1);
+        line.fullCredit += Number(open, row, 2);
+    }
+    std::vector<int> apns;
+    for (const auto& [apn, line] : byApn)
+        if (line.halfCredit != 0 || line.fullCredit != 0) apns.push_back(apn);
+    const std::map<int, std::vector<std::string>> descriptions =
+        TextsOf("select APN,ifnull(omschrijving,'') from assortiment", "APN", apns);
     ReturnsToHandIn returns;
-    for (size_t row = 0; row < data.RowCount(); ++row) {
-        const ReturnLine line{Number(data, row, 0), Text(data, row, 1), Number(data, row, 2), Number(data, row, 3)};
+    for (int apn : apns) {
+        ReturnLine line = byApn[apn];
+        line.apn = apn;
+        const auto described = descriptions.find(apn);
+        if (described != descriptions.end()) line.description = described->second[0];
         returns.lines.push_back(line);
         returns.halfCredit += line.halfCredit;
         returns.fullCredit += line.fullCredit;
@@ -138,18 +175,33 @@ ReturnsToHandIn ReturnsOfDay(const LocalTime& day) {
 }
 
 std::vector<DayVisit> VisitsOfDay(const LocalTime& day) {
-    const RowData data = Query(
-        "select b.klantnummer,ifnull(k.achternaam,''),ifnull(k.plaats,''),b.bestelnummer,ifnull(b.levorderref,'')"
-        " from bestelling b left join klantlijst k on k.klantnummer=b.klantnummer where " +
-        OfDay("b.datum", day) + " order by b.bestelnummer");
     std::vector<DayVisit> visits;
-    for (size_t row = 0; row < data.RowCount(); ++row) {
-        const int customer = Number(data, row, 0);
-        auto visit = std::find_if(visits.begin(), visits.end(),
+    for (FinishedVisit& visit : VisitsFinishedBetween(StartOf(day), StartOf(AddDays(day, 1))))
+        visits.push_back({visit.customer, "", "", std::move(visit.orders)});
+    // The visits still in progress.
+    const RowData open =
+        Query("select klantnummer,bestelnummer,ifnull(levorderref,'') from bestelling where status=0 and " +
+              OfDay("datum", day) + " order by bestelnummer");
+    const size_t finished = visits.size();
+    for (size_t row = 0; row < open.RowCount(); ++row) {
+        const int customer = Number(open, row, 0);
+        auto visit = std::find_if(visits.begin() + static_cast<std::ptrdiff_t>(finished), visits.end(),
                                   [customer](const DayVisit& v) { return v.customer == customer; });
-        if (visit == visits.end())
-            visit = visits.insert(visits.end(), {customer, Text(data, row, 1), Text(data, row, 2), {}});
-        visit->orders.push_back({Number(data, row, 3), Text(data, row, 4)});
+        if (visit == visits.end()) visit = visits.insert(visits.end(), {customer, "", "", {}});
+        visit->orders.push_back({Number(open, row, 1), Text(open, row, 2)});
+    }
+    std::stable_sort(visits.begin(), visits.end(), [](const DayVisit& a, const DayVisit& b) {
+        return a.orders.front().number < b.orders.front().number;
+    });
+    std::vector<int> customers;
+    for (const DayVisit& visit : visits) customers.push_back(visit.customer);
+    const std::map<int, std::vector<std::string>> names =
+        TextsOf("select klantnummer,ifnull(achternaam,''),ifnull(plaats,'') from klantlijst", "klantnummer", customers);
+    for (DayVisit& visit : visits) {
+        const auto named = names.find(visit.customer);
+        if (named == names.end()) continue;
+        visit.name = named->second[0];
+        visit.place = named->second[1];
     }
     return visits;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "visit/VisitHistory.h"
 
 #include <string>
 #include <vector>
@@ -90,19 +91,17 @@ struct ReturnsToHandIn {
     int halfCredit = 0;
     int fullCredit = 0;
 };
-// The lines of the "destroy" and "restock" orders dated on that day, by APN; articles
-// whose returns add up to nothing are left out.
+// What the visits finished that day took back (from the visit history, so it outlives the
+// stock download) and the open "destroy" and "restock" orders dated that day, by APN;
+// articles whose returns add up to nothing are left out.
 ReturnsToHandIn ReturnsOfDay(const LocalTime& day);
 
-struct VisitOrder {
-    int number = 0;
-    std::string kind;
-};
 struct DayVisit {
     int customer = 0;
     std::string name;
     std::string place;
     std::vector<VisitOrder> orders;
 };
-// The customers with orders dated on that day, in the order of their first order number.
+// The visits finished that day (from the visit history) and, per customer, the open orders
+// dated that day, in the order of their first order number.
 std::vector<DayVisit> VisitsOfDay(const LocalTime& day);

@@ -6,8 +6,10 @@
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 #include "visit/OrderBackup.h"
+#include "visit/VisitHistory.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 void RunStatement(const std::string& statement) {
@@ -58,9 +60,15 @@ bool DecideBackorder() {
     return true;
 }
 
-void WriteFilesOfEveryOrder() {
+// Returns the numbers of the orders written.
+std::vector<int> WriteFilesOfEveryOrder() {
     RowList& orders = DMsales->cdsDBsBestel;
-    for (orders.First(); !orders.Eof(); orders.Next()) WriteOrderFiles();
+    std::vector<int> written;
+    for (orders.First(); !orders.Eof(); orders.Next()) {
+        WriteOrderFiles();
+        written.push_back(orders.AsInteger("bestelnummer"));
+    }
+    return written;
 }
 }  // namespace
 
@@ -72,9 +80,15 @@ bool FinishCustomerOrders() {
     WriteOrderBackup("Bestellingen klaar");
     ClearEmptyLinesAndOrders(customer);
     if (!DecideBackorder()) return false;
-    WriteFilesOfEveryOrder();
-    // Only now: both files of every order exist before any order counts as finished.
-    RunStatement("Update bestelling set status=1,datum=now() where status=0 and klantnummer=" + customer);
+    const std::vector<int> written = WriteFilesOfEveryOrder();
+    {
+        // Only now: both files of every order exist before any order counts as finished.
+        // The visit enters the history with it, or neither happens.
+        Transaction unit(DMsales->DBsales);
+        RunStatement("Update bestelling set status=1,datum=now() where status=0 and klantnummer=" + customer);
+        RecordVisit(written);
+        unit.Commit();
+    }
 
     Person().Inform("Klaar. Sluit af of selecteer een nieuwe klant.");
     ResumeOpenCustomer();

@@ -1,6 +1,7 @@
 // "Klaar" at the end of a visit: the selected customer's open orders are cleared of empty
 // lines and empty orders, the backorder is sent on or discarded, every remaining order is
-// written as its two order files, and the orders are marked finished.
+// written as its two order files, and the orders are marked finished and kept in the
+// visit history.
 #pragma once
 
 // Asks first; a backup of the orders is written before anything changes. Afterwards the

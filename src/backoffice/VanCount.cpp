@@ -50,15 +50,6 @@ std::tuple<int, int, int, int, int, int> Moment(const LocalTime& t) {
 }
 }  // namespace
 
-void EnsureVanCountTable() {
-    Run("CREATE TABLE IF NOT EXISTS `dagtelling` ("
-        "  `APN` int(11) NOT NULL,"
-        "  `aantal` int(11) NOT NULL DEFAULT '0',"
-        "  `gescand` datetime DEFAULT NULL,"
-        "  PRIMARY KEY (`APN`)"
-        ") DEFAULT CHARSET=latin1");
-}
-
 std::optional<CountedLine> CountableArticle(int apn) {
     const std::string number = std::to_string(apn);
     const RowData found = DMsales->DBsales.Query("select ifnull(omschrijving,'') from assortiment where APN=" + number +

@@ -1,6 +1,6 @@
 // The count of the van at the day close: the counted pieces per article, kept in the
-// table "dagtelling" beside the six tables of the schema. Every scan is written at once,
-// so a closed screen, a restart or a crash loses nothing and the count goes on later.
+// added table "dagtelling" beside the six tables of the schema. Every scan is written at
+// once, so a closed screen, a restart or a crash loses nothing and the count goes on later.
 #pragma once
 
 #include "base/Clock.h"
@@ -15,9 +15,6 @@ struct CountedLine {
     int counted = 0;
     LocalTime since;  // the article's first scan in this count
 };
-
-// Creates the count table when the database does not have it yet.
-void EnsureVanCountTable();
 
 // The article as the count shows it, when the assortment or the van stock knows it.
 std::optional<CountedLine> CountableArticle(int apn);

@@ -10,9 +10,9 @@ LocalTime FromTm(const std::tm& tm) {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-std::string Format(const char* pattern, int a, int b, int c, int d = 0, int e = 0) {
+std::string Format(const char* pattern, int a, int b, int c, int d = 0, int e = 0, int f = 0) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b, c, d, e);
+    std::snprintf(buffer, sizeof buffer, pattern, a, b, c, d, e, f);
     return buffer;
 }
 }  // namespace
@@ -55,6 +55,10 @@ std::string FormatStamp12(const LocalTime& t) {
 }
 
 std::string FormatDmy(const LocalTime& t) { return Format("%02d-%02d-%04d", t.day, t.month, t.year); }
+
+std::string FormatDatabaseDateTime(const LocalTime& t) {
+    return Format("%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
 
 std::optional<LocalTime> ParseDatabaseDateTime(const std::string& text) {
     LocalTime t;

@@ -22,5 +22,7 @@ std::string FormatHhmm(const LocalTime& t);     // 1405
 std::string FormatStamp12(const LocalTime& t);  // 202401311405
 std::string FormatDmy(const LocalTime& t);      // 31-01-2024
 
+std::string FormatDatabaseDateTime(const LocalTime& t);  // 2024-01-31 14:05:09
+
 // Reads "yyyy-mm-dd hh:mm:ss" (or the date alone) as the database returns it.
 std::optional<LocalTime> ParseDatabaseDateTime(const std::string& text);

@@ -70,6 +70,36 @@ const std::vector<std::string> MemoCreateTabels = {
     "GO",
 };
 
+const std::vector<std::string> kAddedTables = {
+    "CREATE TABLE IF NOT EXISTS `dagtelling` ("
+    "  `APN` int(11) NOT NULL,"
+    "  `aantal` int(11) NOT NULL DEFAULT '0',"
+    "  `gescand` datetime DEFAULT NULL,"
+    "  PRIMARY KEY (`APN`)"
+    ") DEFAULT CHARSET=latin1",
+    // A finished visit's orders: those of one customer finished together, sharing their
+    // finishing moment `datum`.
+    "CREATE TABLE IF NOT EXISTS `bezoekbestelling` ("
+    "  `klantnummer` int(10) NOT NULL,"
+    "  `datum` datetime NOT NULL,"
+    "  `bestelnummer` int(10) NOT NULL,"
+    "  `levorderref` varchar(15) DEFAULT NULL,"
+    "  PRIMARY KEY (`klantnummer`,`datum`,`bestelnummer`),"
+    "  KEY `bezoekdatum` (`datum`)"
+    ") DEFAULT CHARSET=latin1",
+    // Per article of a finished visit: the pieces delivered and taken back at 50 % and 100 %.
+    "CREATE TABLE IF NOT EXISTS `bezoekartikel` ("
+    "  `klantnummer` int(10) NOT NULL,"
+    "  `datum` datetime NOT NULL,"
+    "  `APN` int(11) NOT NULL,"
+    "  `aanvul` int(11) NOT NULL DEFAULT '0',"
+    "  `destroy` int(11) NOT NULL DEFAULT '0',"
+    "  `restock` int(11) NOT NULL DEFAULT '0',"
+    "  PRIMARY KEY (`klantnummer`,`datum`,`APN`),"
+    "  KEY `bezoekdatum` (`datum`)"
+    ") DEFAULT CHARSET=latin1",
+};
+
 namespace {
 struct LookupIndex {
     const char* table;
@@ -129,6 +159,10 @@ void AddLookupIndexes() {
     }
 }
 
+void CreateAddedTables(Connection& db) {
+    for (const std::string& table : kAddedTables) db.Execute(table);
+}
+
 void RunCreationScript() {
     TDMsales& dm = *DMsales;
     dm.ResetQueryTrans();
@@ -140,5 +174,6 @@ void RunCreationScript() {
             dm.DBsQueryTrans.Add(line);
         }
     }
+    CreateAddedTables(dm.DBsales);
     AddLookupIndexes();
 }

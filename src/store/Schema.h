@@ -1,5 +1,8 @@
-// The creation script of the local database's six tables and the operation that runs it.
+// The creation script of the local database's six tables and the operation that runs it,
+// and the tables added beside those six.
 #pragma once
+
+#include "store/Connection.h"
 
 #include <string>
 #include <vector>
@@ -10,9 +13,17 @@ extern const std::vector<std::string> MemoCreateTabels;
 // `name` with every back-quote doubled, in back-quotes.
 std::string QuoteIdentifier(const std::string& name);
 
-// Runs the creation script through DBsQueryTrans on the current connection, then adds
-// the lookup indexes.
+// The tables beyond the six of the script, each a CREATE TABLE IF NOT EXISTS statement:
+// the van count of the day close and the visit history. Each is created when missing and
+// never altered; connecting and the creation script both make them.
+extern const std::vector<std::string> kAddedTables;
+
+// Runs the creation script through DBsQueryTrans on the current connection, then creates
+// the added tables and adds the lookup indexes.
 void RunCreationScript();
+
+// Creates those of the added tables that the connection's database does not have yet.
+void CreateAddedTables(Connection& db);
 
 // Adds the secondary indexes the hot lookups need, each only when no index starts with
 // its columns yet and the table has those columns. Touches no column and no unique key.

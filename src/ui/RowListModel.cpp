@@ -3,6 +3,7 @@
 #include "ui/Handlers.h"
 #include "ui/TouchStyle.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -23,7 +24,9 @@ int RowListModel::columnCount(const QModelIndex& parent) const {
 int RowListModel::FieldIndex(int column) const { return list_.Data().FieldIndex(columns_[column].field); }
 
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !list_.Active() || index.row() >= list_.RecordCount()) return {};
+    if (!list_.Active() || index.row() >= list_.RecordCount()) return {};
+    if (role == Qt::BackgroundRole && marked_ && marked_(index.row())) return QColor(255, 214, 150);
+    if (role != Qt::DisplayRole) return {};
     int field = FieldIndex(index.column());
     if (field < 0) return {};
     std::string_view text = list_.Data().Text(static_cast<size_t>(index.row()), static_cast<size_t>(field));

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     RowList& List() { return list_; }
+    // Rows for which this answers true are shown on a warning colour.
+    void SetMarkedRows(std::function<bool(int row)> marked) { marked_ = std::move(marked); }
     const std::vector<GridColumn>& Columns() const { return columns_; }
 
 signals:
@@ -43,6 +46,7 @@ private:
     RowList& list_;
     std::vector<GridColumn> columns_;
     int subscription_;
+    std::function<bool(int row)> marked_;
 };
 
 // A grid as every screen shows one: read-only, whole-row single selection, no row

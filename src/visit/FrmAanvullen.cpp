@@ -1,6 +1,8 @@
 #include "visit/FrmAanvullen.h"
 
+#include "base/PersonPort.h"
 #include "store/SalesDM.h"
+#include "ui/BarChart.h"
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"
 #include "ui/ScreenRegistry.h"
@@ -15,6 +17,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 constexpr int kTitlePixels = 25;
@@ -55,6 +59,9 @@ void TFormAanvullen::BuildTopPanel() {
     ButtonAanvulEdit = MakeButton(top, "ButtonAanvulEdit", "Wijzig", 617, 14, 100, 70);
     ButtonAanvulEdit->setEnabled(false);
     QPushButton* terug = MakeButton(top, "ButtonAanvullenTerug", "Terug", 800, 2, 120, 95);
+    // In the free space between "Wijzig" and "Terug".
+    QPushButton* voorstel = MakeButton(top, "ButtonAanvulVoorstel", "Voorstel", 722, 14, 74, 70);
+    voorstel->setFont(TouchFont(17));
 
     connect(SpinEditAanvulaantal, &QSpinBox::textChanged, this,
             [this] { logic_.quantity = SpinEditAanvulaantal->WholeValue(); });
@@ -63,6 +70,7 @@ void TFormAanvullen::BuildTopPanel() {
             [this] { RunHandler([this] { logic_.AddToReplenishmentList(); }); });
     connect(ButtonAanvulEdit, &QPushButton::clicked, this,
             [this] { RunHandler([this] { logic_.ChangeListLineQuantity(); }); });
+    connect(voorstel, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.SuggestList(); }); });
     connect(terug, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -95,16 +103,39 @@ void TFormAanvullen::BuildGrids() {
     articles->setToolTip("Voorraad is in het magazijn, niet in de bus");
     BindGrid(articles, dm.cdsDBsAPNinfo,
              {{"APN", "APN", 100}, {"omschrijving", "Artikel", 400}, {"voorraad", "Voorraad", 110}}, kTitlePixels);
-    QTableView* lines =
-        AddGridTab(PageControlAanvullen, "TabSheetAanvulBestel", "Aanvullijst", "DBGridAanvulBestelling");
-    BindGrid(lines, dm.cdsDBsBestelitems, {{"aantal", "Aantal", 100}, {"apn", "APN", 100}, {"omschr", "Artikel", 400}},
-             kTitlePixels);
+    BuildListTab();
 
     connect(PageControlAanvullen, &QTabWidget::currentChanged, this, [this](int index) {
         RunHandler([this, index] {
             logic_.PageControlAanvullenChange(index == 0 ? ReplenishmentTab::ToDo : ReplenishmentTab::List);
         });
     });
+}
+
+// The list, and under it why the current line's article is suggested as it is.
+void TFormAanvullen::BuildListTab() {
+    TDMsales& dm = *DMsales;
+    QTableView* lines =
+        AddGridTab(PageControlAanvullen, "TabSheetAanvulBestel", "Aanvullijst", "DBGridAanvulBestelling");
+    RowListModel* model =
+        BindGrid(lines, dm.cdsDBsBestelitems,
+                 {{"aantal", "Aantal", 100}, {"apn", "APN", 100}, {"omschr", "Artikel", 400}}, kTitlePixels);
+    model->SetMarkedRows([this, model](int row) {
+        const RowData& rows = model->List().Data();
+        const int apn = rows.FieldIndex("apn");
+        return apn >= 0 && logic_.IsShortInVan(std::string(rows.Text(static_cast<size_t>(row), apn)));
+    });
+
+    QWidget* why = MakePanel(lines->parentWidget(), "PanelAanvulWaarom");
+    why->setFixedHeight(185);
+    LabelAanvulSom = MakeLabel(why, "LabelAanvulSom", "", 4, 2, 650, 50);
+    LabelAanvulSom->setFont(TouchFont(18));
+    LabelAanvulSom->setWordWrap(true);
+    LabelAanvulSom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ChartAanvulHistorie = new BarChart(why);
+    ChartAanvulHistorie->setObjectName("ChartAanvulHistorie");
+    ChartAanvulHistorie->setGeometry(4, 54, 650, 128);
+    lines->parentWidget()->layout()->addWidget(why);
 }
 
 void TFormAanvullen::showEvent(QShowEvent* event) {
@@ -127,4 +158,24 @@ void TFormAanvullen::Redraw() {
         SpinEditAanvulaantal->selectAll();
     }
     logic_.focus = FocusRequest::None;
+    RedrawLineHistory();
+}
+
+void TFormAanvullen::RedrawLineHistory() {
+    RunGuarded([this] { logic_.FollowListLine(); });
+    LabelAanvulSom->setText(Q(logic_.lineSum));
+    std::vector<QString> dates;
+    std::vector<BarChart::Series> series = {{"geleverd", QColor(70, 130, 180), {}},
+                                            {"terug bij het volgende bezoek", QColor(220, 120, 60), {}}};
+    if (logic_.lineHistory) {
+        const ArticleFigures& figures = logic_.lineHistory->figures;
+        for (const LocalTime& date : figures.dates) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%02d-%02d", date.day, date.month);
+            dates.push_back(text);
+        }
+        series[0].values = figures.delivered;
+        series[1].values = figures.takenBack;
+    }
+    ChartAanvulHistorie->SetBars(std::move(dates), std::move(series));
 }

@@ -1,6 +1,7 @@
 #include "visit/Replenishment.h"
 
 #include "base/PersonPort.h"
+#include "base/WholeNumber.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
@@ -16,6 +17,9 @@ void TReplenishment::FormShow() {
     dm.OpenCat();
     dm.OpenSubcat();
     LocateVisitOrder("backorder");
+    listOrder_ = dm.cdsDBsBestel.AsString("bestelnummer");
+    // The shelf check may have changed today's returns since the screen was last open.
+    shownLine_.clear();
 }
 
 void TReplenishment::AddToReplenishmentList() {
@@ -76,3 +80,37 @@ void TReplenishment::PageControlAanvullenChange(ReplenishmentTab shown) {
     okEnabled = shown == ReplenishmentTab::ToDo;
     editEnabled = shown == ReplenishmentTab::List;
 }
+
+void TReplenishment::SuggestList() {
+    TDMsales& dm = *DMsales;
+    const std::vector<FinishedVisit> visits = SuggestionVisits(SelectedCustomer);
+    if (visits.empty()) {
+        Person().Inform("Nog geen eerdere bezoeken van deze klant: er is niets voor te stellen.");
+        return;
+    }
+    const std::string order = dm.cdsDBsBestel.AsString("bestelnummer");
+    const std::vector<Suggestion> suggestions = SuggestionsOf(visits, TakenBackToday(SelectedCustomer));
+    const SuggestionPlan plan = PlanSuggestions(suggestions, ArticleStates(suggestions, order));
+    AddPlannedLines(order, plan.lines);
+    for (const PlannedLine& line : plan.lines)
+        if (line.shortInVan) cutLines_.insert(order + "/" + std::to_string(line.apn));
+    ShowListsAt(dm.cdsDBsCat.AsString("cat"), dm.cdsDBsSubcat.AsString("subcat"), dm.cdsDBsAPNinfo.AsString("APN"));
+    shownLine_.clear();
+    FollowListLine();
+    if (!plan.notDeliverable.empty()) Person().Inform(NotDeliverableText(plan.notDeliverable));
+}
+
+void TReplenishment::FollowListLine() {
+    const RowList& lines = DMsales->cdsDBsBestelitems;
+    const std::string apn = lines.Active() && !lines.IsEmpty() ? lines.AsString("apn") : std::string();
+    const std::string line = listOrder_ + "/" + apn;
+    if (line == shownLine_) return;
+    shownLine_ = line;
+    lineHistory.reset();
+    lineSum.clear();
+    if (apn.empty()) return;
+    lineHistory = ArticleSuggestion(SelectedCustomer, static_cast<int>(LeadingWholeNumber(apn)));
+    lineSum = SumText(*lineHistory) + (IsShortInVan(apn) ? "; te weinig in de bus" : "");
+}
+
+bool TReplenishment::IsShortInVan(const std::string& apn) const { return cutLines_.count(listOrder_ + "/" + apn) > 0; }

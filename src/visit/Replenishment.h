@@ -4,7 +4,10 @@
 #pragma once
 
 #include "visit/FocusRequest.h"
+#include "visit/SuggestedList.h"
 
+#include <optional>
+#include <set>
 #include <string>
 
 enum class ReplenishmentTab { ToDo, List };
@@ -23,6 +26,16 @@ public:
     // Nothing happens on an empty list.
     void ChangeListLineQuantity();
     void PageControlAanvullenChange(ReplenishmentTab shown);
+    // "Voorstel": the articles the shop received in its last visits go onto the list with
+    // what it sold after them, each as an ordinary line; an article already listed keeps
+    // its quantity, and a line above what the van holds is cut to that and marked. Articles
+    // no longer delivered are named. Without earlier visits nothing changes.
+    void SuggestList();
+    // Follows the current line of "Aanvullijst": its article's last visits and the sum that
+    // gives (or would give) its suggestion. Reads the store only when the line changed.
+    void FollowListLine();
+    // Whether "Voorstel" cut this article's line to what the van holds.
+    bool IsShortInVan(const std::string& apn) const;
 
     std::string title = "ZIVOSales // Aanvullen";
     int quantity = 1;
@@ -30,8 +43,15 @@ public:
     bool okEnabled = true;
     bool editEnabled = false;
     FocusRequest focus = FocusRequest::None;
+    // The current list line's history (none without a line) and its sum in words.
+    std::optional<Suggestion> lineHistory;
+    std::string lineSum;
 
 private:
     void InsertListLine(const std::string& apn);
     void ShowListsAt(const std::string& category, const std::string& subcategory, const std::string& apn);
+
+    std::string listOrder_;           // the backorder order shown
+    std::string shownLine_;           // order and article whose history is shown
+    std::set<std::string> cutLines_;  // order and article of lines cut to the van's stock
 };

@@ -99,8 +99,8 @@ protected:
 
     // The step's starting point: the same store and files every time.
     void Prepare() {
-        for (const char* table :
-             {"bestelserienrs", "bestelregels", "bestelling", "voorraad", "assortiment", "klantlijst"})
+        for (const char* table : {"bestelserienrs", "bestelregels", "bestelling", "voorraad", "assortiment",
+                                  "klantlijst", "bezoekbestelling", "bezoekartikel"})
             Exec(std::string("delete from ") + table);
         for (const auto& entry : std::filesystem::directory_iterator(Settings.ExeFolder)) {
             const std::string name = entry.path().filename();
@@ -274,7 +274,9 @@ protected:
                  {"batch ", "select * from bestelserienrs order by 1,2,4"},
                  {"stock ", "select * from voorraad order by 1"},
                  {"article ", "select APN,omschrijving,tag,ean from assortiment order by 1"},
-                 {"customer ", "select klantnummer,achternaam,plaats from klantlijst order by 1"}})
+                 {"customer ", "select klantnummer,achternaam,plaats from klantlijst order by 1"},
+                 {"visit ", "select klantnummer,bestelnummer,levorderref from bezoekbestelling order by 1,2"},
+                 {"visited ", "select klantnummer,APN,aanvul,destroy,restock from bezoekartikel order by 1,2"}})
             for (const std::string& row : QueryRows(sql)) world.store.push_back(prefix + row);
         for (const auto& [path, bytes] : Files()) {
             const std::string name = std::filesystem::path(path).filename();
@@ -362,6 +364,11 @@ TEST_P(FaultSweepTest, NothingIsLostDoubledMisplacedOrCutShortWhateverFails) {
     ASSERT_GT(reached, 0);
     const World clean = Now();
     if (step() == Step::UploadTwoOrders) ExpectEachOrderUploadedOnce();
+    // The finished visit is in the history with its orders; a run that failed half-way has
+    // it all or not at all, and the next try leaves it once.
+    if (step() == Step::Finish) {
+        EXPECT_NE(std::find(clean.store.begin(), clean.store.end(), "visited 325|4711|3|0|1"), clean.store.end());
+    }
 
     for (int n = 1; n <= reached; ++n) {
         SCOPED_TRACE(Name(fault()) + " " + std::to_string(n) + " of " + std::to_string(reached) + " fails");

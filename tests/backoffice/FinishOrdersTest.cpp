@@ -106,6 +106,8 @@ TEST_F(FinishOrdersTest, BackorderDecision) {
         Exec("delete from bestelling");
         Exec("delete from bestelregels");
         Exec("delete from bestelserienrs");
+        Exec("delete from bezoekbestelling");  // the same order numbers may finish within one second
+        Exec("delete from bezoekartikel");
         std::filesystem::remove_all(folder.File("bestel"));
         SelectedCustomer = 325;
         person.events.clear();

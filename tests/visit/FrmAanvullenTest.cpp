@@ -1,7 +1,10 @@
 #include "context/Selection.h"
+#include "support/HistoryRows.h"
+#include "ui/BarChart.h"
 #include "ui/SpinEdit.h"
 #include "visit/FormTest.h"
 #include "visit/FrmAanvullen.h"
+#include "visit/FrmVerzamelen.h"
 #include "visit/QuantityDialog.h"
 
 #include <QLabel>
@@ -119,4 +122,39 @@ TEST_F(FrmAanvullenTest, ReopeningKeepsTheTabAndItsButtons) {
     EXPECT_EQ(Tabs()->currentIndex(), 1);
     EXPECT_FALSE(Find("ButtonAanvullenOK")->isEnabled());
     EXPECT_TRUE(Find("ButtonAanvulEdit")->isEnabled());
+}
+
+TEST_F(FrmAanvullenTest, VoorstelFillsTheListAndEachLineShowsWhy) {
+    ExpectInFreeSpace(*form, "ButtonAanvulVoorstel");
+    EXPECT_EQ(Find<QPushButton>("ButtonAanvulVoorstel")->text(), "Voorstel");
+    AddHistoryVisit(direct, 12, "2024-02-06 10:00:00", 501, {{101, 12}, {103, 2}});
+    AddHistoryVisit(direct, 12, "2024-02-13 10:00:00", 502, {{101, 10, 2}});
+    AddHistoryVisit(direct, 12, "2024-02-20 10:00:00", 503, {{101, 14}});
+    AddHistoryVisit(direct, 12, "2024-02-27 10:00:00", 504, {{101, 12, 0, 2}});
+    Exec("insert into bestelregels values(" + std::to_string(OrderOfKind("destroy")) + ",1,101,3)");
+    Exec("insert into voorraad values(101,50),(103,50)");
+
+    QTest::mouseClick(Find<QPushButton>("ButtonAanvulVoorstel"), Qt::LeftButton);
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(GridColumn("DBGridAanvulBestelling", 1), (Lines{"103", "101"}));  // Cola (Fris), Appelsap (Sap)
+    EXPECT_EQ(GridColumn("DBGridAanvulBestelling", 0), (Lines{"1", "11"}));
+    ExpectInFreeSpace(*form, "PanelAanvulWaarom");
+
+    Find<QTableView>("DBGridAanvulBestelling")->selectRow(1);
+    EXPECT_EQ(Find<QLabel>("LabelAanvulSom")->text().toStdString(),
+              "geleverd 12, 10, 14, 12; terug 2, 0, 2, 3; verkocht gemiddeld 10,25 -> 11");
+    auto* chart = Find<BarChart>("ChartAanvulHistorie");
+    EXPECT_EQ(chart->Groups(), (std::vector<QString>{"06-02", "13-02", "20-02", "27-02"}));
+    ASSERT_EQ(chart->AllSeries().size(), 2u);
+    EXPECT_EQ(chart->AllSeries()[0].values, (std::vector<int>{12, 10, 14, 12}));
+    EXPECT_EQ(chart->AllSeries()[1].values, (std::vector<int>{2, 0, 2, 3}));
+
+    // A suggested line is picked by scan as any other.
+    form->close();
+    TFormVerzamelen picking;
+    ShowActive(picking);
+    TypeInto(picking.findChild<QLineEdit*>("EditScanGepakt"), "101");
+    QTest::mouseClick(picking.findChild<QPushButton*>("ButtonGepaktOK"), Qt::LeftButton);
+    EXPECT_EQ(OrderLines(OrderOfKind("aanvul")), Lines{"1|101|11"});
+    EXPECT_EQ(OrderLines(backorder), Lines{"2|103|1"});
 }

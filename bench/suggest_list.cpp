@@ -1,0 +1,114 @@
+// "Voorstel" for a customer with 12 visits of 500 articles each in a store of 50,000
+// articles: the history read, the suggestions worked out, the articles and the van stock
+// checked, the lines added and the screen's lists refreshed. And the "why" of one line:
+// its history read and its chart drawn.
+#include "context/OrderList.h"
+#include "context/Selection.h"
+#include "support/BenchData.h"
+#include "support/FakePerson.h"
+#include "support/HistoryRows.h"
+#include "ui/BarChart.h"
+#include "visit/Replenishment.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+constexpr int kCustomer = 9001;
+constexpr int kFirstOrder = 200001;
+constexpr int kArticlesPerVisit = 500;
+
+// Most articles come every visit; a tenth change from visit to visit.
+int ArticleOfVisit(int visit, int i) {
+    const int n = i < 450 ? i * 97 : (i * 97 + visit * 1013);
+    return BenchDatabase::Apn(n % 50000 + 1);
+}
+
+BenchDatabase& Data() {
+    static BenchDatabase data;
+    static bool prepared = [] {
+        Connection& db = data.Direct();
+        for (int visit = 1; visit <= 12; ++visit) {
+            std::vector<HistoryArticle> articles;
+            for (int i = 0; i < kArticlesPerVisit; ++i)
+                articles.push_back(
+                    {ArticleOfVisit(visit, i), 6 + (i + visit) % 7, (i + visit) % 3, i % 5 == 0 ? 1 : 0});
+            char moment[20];
+            std::snprintf(moment, sizeof moment, "2024-%02d-10 10:00:00", visit);
+            AddHistoryVisit(db, kCustomer, moment, 100000 + visit, articles);
+        }
+        db.Execute("insert into klantlijst (klantnummer,achternaam,plaats) values(9001,'Jansen','Utrecht')");
+        static const char* kinds[] = {"destroy", "restock", "backorder", "aanvul"};
+        for (int k = 0; k < 4; ++k)
+            db.Execute("insert into bestelling values(" + std::to_string(kFirstOrder + k) + ",9001,now(),0,null,'" +
+                       kinds[k] + "',null)");
+        // Today's shelf check took a few back.
+        for (int i = 0; i < 40; ++i)
+            db.Execute("insert into bestelregels values(" + std::to_string(kFirstOrder) + "," + std::to_string(i + 1) +
+                       "," + std::to_string(ArticleOfVisit(12, i * 11)) + ",2)");
+        SelectedCustomer = kCustomer;
+        ReopenOrderList(SelectedCustomerOpenOrdersCondition());
+        return true;
+    }();
+    (void)prepared;
+    return data;
+}
+
+void SuggestForTwelveVisitsOf500Articles(benchmark::State& state) {
+    BenchDatabase& data = Data();
+    FakePerson person;
+    person.standingAnswer = Answer::Yes;
+    TReplenishment screen;
+    screen.FormShow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        data.Direct().Execute("delete from bestelregels where bestelnummer=" + std::to_string(kFirstOrder + 2));
+        state.ResumeTiming();
+        screen.SuggestList();
+    }
+    const std::string lines = std::to_string(data.Dm().cdsDBsBestelitems.RecordCount());
+    if (data.Dm().cdsDBsBestelitems.RecordCount() < 400) state.SkipWithError(("only " + lines + " lines").c_str());
+    state.counters["lines"] = data.Dm().cdsDBsBestelitems.RecordCount();
+}
+BENCHMARK(SuggestForTwelveVisitsOf500Articles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Each iteration shows another line: its history is read and its chart drawn.
+void WhyOfOneLine(benchmark::State& state) {
+    BenchDatabase& data = Data();
+    FakePerson person;
+    TReplenishment screen;
+    screen.FormShow();
+    if (data.Dm().cdsDBsBestelitems.IsEmpty()) screen.SuggestList();
+    RowList& lines = data.Dm().cdsDBsBestelitems;
+    BarChart chart;
+    chart.resize(650, 128);
+    QImage image(chart.size(), QImage::Format_ARGB32);
+    int row = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lines.MoveTo(row++ % lines.RecordCount());
+        state.ResumeTiming();
+        screen.FollowListLine();
+        const ArticleFigures& figures = screen.lineHistory->figures;
+        std::vector<QString> dates;
+        for (const LocalTime& date : figures.dates) dates.push_back(QString::number(date.day));
+        chart.SetBars(std::move(dates),
+                      {{"geleverd", Qt::blue, figures.delivered}, {"terug", Qt::red, figures.takenBack}});
+        chart.render(&image);
+    }
+    if (screen.lineSum.empty()) state.SkipWithError("no sum");
+}
+BENCHMARK(WhyOfOneLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
