@@ -25,7 +25,7 @@ void Differences(benchmark::State& state) {
     db.Execute("delete from dagtelling");
     if (state.range(0) == 1) db.Execute("insert into dagtelling select APN,aantal,now() from voorraad where aantal>0");
     size_t lines = 0;
-    for (auto _ : state) lines = VanDifferences().lines.size();
+    for (auto _ : state) lines = VanDifferences(kDayCloseCount.table).lines.size();
     state.counters["differences"] = static_cast<double>(lines);
 }
 BENCHMARK(Differences)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);

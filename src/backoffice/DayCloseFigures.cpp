@@ -87,20 +87,20 @@ DifferenceList ClassifyDifferences(const std::vector<CountedArticle>& articles) 
     return result;
 }
 
-DifferenceList VanDifferences() {
+DifferenceList VanDifferences(const std::string& countTable) {
     VanDifferenceTable table;
-    table.Recompute();
+    table.Recompute(countTable);
     return table.List();
 }
 
 // One row per article with stock, order lines or a count; the description only where the
 // count differs, as only those rows become lines.
-void VanDifferenceTable::Recompute() {
+void VanDifferenceTable::Recompute(const std::string& countTable) {
     const RowData data = Query(
         "select d.APN,d.verwacht,d.geteld,d.gescand,if(d.verwacht<>d.geteld,ifnull(a.omschrijving,''),'') from"
         " (select APN,sum(verwacht) as verwacht,sum(geteld) as geteld,max(gescand) as gescand from (" +
-        kExpectedStockRows +
-        " union all select APN,0,aantal,1 from dagtelling) x group by APN) d"
+        kExpectedStockRows + " union all select APN,0,aantal,1 from " + countTable +
+        ") x group by APN) d"
         " left join assortiment a on a.APN=d.APN");
     expected_.resize(data.RowCount());
     std::vector<CountedArticle> articles;

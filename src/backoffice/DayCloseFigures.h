@@ -52,8 +52,8 @@ struct DifferenceList {
 // included) and over.
 DifferenceList ClassifyDifferences(const std::vector<CountedArticle>& articles);
 
-// The count compared with what the van should hold, for every article that differs.
-DifferenceList VanDifferences();
+// The count in the table compared with what the van should hold, for every article that differs.
+DifferenceList VanDifferences(const std::string& countTable);
 
 // The differences kept up to date while the count changes: worked out in full once, then
 // moved article by article, so a change of one article's count costs the same however
@@ -67,8 +67,8 @@ public:
         int inserted = -1;
     };
 
-    // Works every difference out anew from the store.
-    void Recompute();
+    // Works every difference of the count in the table out anew from the store.
+    void Recompute(const std::string& countTable);
     // The article now has `counted` pieces in the count (0: it is not in the count);
     // description as the count shows it. Moves only that article's line.
     LineMove Recount(int apn, const std::string& description, int counted);

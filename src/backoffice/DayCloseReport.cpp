@@ -1,5 +1,6 @@
 #include "backoffice/DayCloseReport.h"
 
+#include "backoffice/LoadCheckReport.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
 
@@ -13,12 +14,6 @@ std::string Counted(long long number, const char* one, const char* more) {
 
 std::string Signed(int number) { return (number > 0 ? "+" : "") + std::to_string(number); }
 
-std::string DateAndTime(const LocalTime& t) {
-    char time[8];
-    std::snprintf(time, sizeof time, "%02d:%02d", t.hour, t.minute);
-    return FormatDmy(t) + " " + time;
-}
-
 const char* KindText(DifferenceKind kind) {
     switch (kind) {
         case DifferenceKind::Short:
@@ -30,8 +25,14 @@ const char* KindText(DifferenceKind kind) {
     }
     return "";
 }
+}  // namespace
 
-// On paper a table without rows is its heading with a line that says so.
+std::string DateAndTime(const LocalTime& t) {
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", t.hour, t.minute);
+    return FormatDmy(t) + " " + time;
+}
+
 DocumentSection OnPaper(DocumentSection section, const std::string& whenEmpty) {
     if (section.rows.empty()) {
         section.columns.clear();
@@ -39,7 +40,6 @@ DocumentSection OnPaper(DocumentSection section, const std::string& whenEmpty) {
     }
     return section;
 }
-}  // namespace
 
 std::string PiecesText(int pieces) { return Counted(pieces, "stuk", "stuks"); }
 
@@ -113,10 +113,12 @@ Document DayCloseDocument() {
     document.title = "Dagafsluiting " + FormatDmy(now);
     document.headerLines = {
         "Filiaal " + std::to_string(Settings.filiaalnummer) + ", medewerker " + std::to_string(Settings.persnr),
-        VanCountText(Summarise(ReadVanCount())), "Opgemaakt op " + DateAndTime(now)};
-    document.sections = {OnPaper(DifferencesSection(VanDifferences()), "Geen verschillen: de telling klopt."),
-                         OnPaper(ReturnsSection(ReturnsOfDay(now)), "Geen retouren vandaag."),
-                         OnPaper(VisitsSection(VisitsOfDay(now)), "Geen bezoeken vandaag.")};
+        VanCountText(Summarise(ReadVanCount(kDayCloseCount.table))), LoadCheckOfDayText(now),
+        "Opgemaakt op " + DateAndTime(now)};
+    document.sections = {
+        OnPaper(DifferencesSection(VanDifferences(kDayCloseCount.table)), "Geen verschillen: de telling klopt."),
+        OnPaper(ReturnsSection(ReturnsOfDay(now)), "Geen retouren vandaag."),
+        OnPaper(VisitsSection(VisitsOfDay(now)), "Geen bezoeken vandaag.")};
     document.footer = document.title + ", opgemaakt op " + DateAndTime(now);
     return document;
 }

@@ -9,6 +9,11 @@
 
 #include <string>
 
+// "05-03-2024 17:02".
+std::string DateAndTime(const LocalTime& t);
+// On paper a table without rows is its heading with a line that says so.
+DocumentSection OnPaper(DocumentSection section, const std::string& whenEmpty);
+
 // "1 stuk", "85 stuks".
 std::string PiecesText(int pieces);
 // "12 artikelen, 85 stuks".

@@ -354,7 +354,7 @@ TEST_F(DayCloseTest, DifferencesMovedLineByLineAreThoseOfAFullWorkingOut) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.run();
-        const DocumentSection full = DifferencesSection(VanDifferences());
+        const DocumentSection full = DifferencesSection(VanDifferences(kDayCloseCount.table));
         EXPECT_EQ(screen->differences.title, full.title);
         EXPECT_EQ(screen->differences.rows, full.rows);
         EXPECT_EQ(screen->differences.totals, full.totals);
