@@ -3,9 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The text of every page in reading order (UTF-8), pages separated by a form feed.
 std::string PdfText(const std::string& path);
+// The text as laid out on the page (Latin-1), one line per printed line (a table row stays
+// one line), blanks between words made single.
+std::vector<std::string> PdfLayoutLines(const std::string& path);
 // The number of pages, 0 when the file is no PDF.
 int PdfPageCount(const std::string& path);
 // The number of pictures drawn in it.
