@@ -75,27 +75,8 @@ protected:
     void ShowTab(LoadCheckTab tab) {
         Find<QTabWidget>("PageControlLaadcontrole")->setCurrentIndex(static_cast<int>(tab));
     }
-    // Every row the grid shows, cells joined with "|".
-    Rows Grid(const char* name) {
-        QAbstractItemModel* model = Find<QTableView>(name)->model();
-        Rows rows;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            std::string text;
-            for (int column = 0; column < model->columnCount(); ++column)
-                text += (column ? "|" : "") + L(model->index(row, column).data().toString());
-            rows.push_back(text);
-        }
-        return rows;
-    }
+    Rows Grid(const char* name) { return GridRows(*Find<QTableView>(name)); }
     std::string Label(const char* name) { return L(Find<QLabel>(name)->text()); }
-    static ::testing::AssertionResult HasLine(const Rows& lines, const std::string& wanted) {
-        if (std::any_of(lines.begin(), lines.end(),
-                        [&](const std::string& line) { return line.find(wanted) != std::string::npos; }))
-            return ::testing::AssertionSuccess();
-        std::string all;
-        for (const std::string& line : lines) all += "\n  " + line;
-        return ::testing::AssertionFailure() << "no line holds '" << wanted << "' in:" << all;
-    }
 
     std::unique_ptr<TFormLaadcontrole> form;
 };

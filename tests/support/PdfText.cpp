@@ -41,6 +41,14 @@ std::vector<std::string> PdfLayoutLines(const std::string& path) {
     return lines;
 }
 
+::testing::AssertionResult HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+    for (const std::string& line : lines)
+        if (line.find(wanted) != std::string::npos) return ::testing::AssertionSuccess();
+    std::string all;
+    for (const std::string& line : lines) all += "\n  " + line;
+    return ::testing::AssertionFailure() << "no line holds '" << wanted << "' in:" << all;
+}
+
 int PdfPageCount(const std::string& path) {
     std::istringstream info(Output("pdfinfo " + Quoted(path) + " 2>/dev/null"));
     for (std::string line; std::getline(info, line);) {
