@@ -1,7 +1,7 @@
 // The day close in a store of realistic size (50,000 articles in the van stock, 20,000
 // order lines): the differences between the count and what the van should hold, and one
 // scan into the count (EAN lookup, the count written, the counted list and its summary
-// read again).
+// brought up to date), with the counted list or the differences shown.
 #include "backoffice/DayClose.h"
 #include "backoffice/VanCount.h"
 #include "support/BenchData.h"
@@ -25,7 +25,7 @@ void Differences(benchmark::State& state) {
     db.Execute("delete from dagtelling");
     if (state.range(0) == 1) db.Execute("insert into dagtelling select APN,aantal,now() from voorraad where aantal>0");
     size_t lines = 0;
-    for (auto _ : state) lines = VanDifferences().lines.size();
+    for (auto _ : state) lines = VanDifferences(kDayCloseCount.table).lines.size();
     state.counters["differences"] = static_cast<double>(lines);
 }
 BENCHMARK(Differences)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -36,8 +36,9 @@ void ExpectedStock(benchmark::State& state) {
 }
 BENCHMARK(ExpectedStock)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The argument is the number of articles counted so far: the scans go round those
-// articles, so the counted list that is read again after each scan keeps that length.
+// The first argument is the number of articles counted so far: the scans go round those
+// articles, so the counted list keeps that length. The second is the tab shown: 0 the
+// counted list, 1 the differences, which follow every scan.
 void OneScan(benchmark::State& state) {
     FakePerson person;
     Connection& db = Data().Direct();
@@ -47,6 +48,7 @@ void OneScan(benchmark::State& state) {
                std::to_string(BenchDatabase::Apn(counted)));
     TDayClose screen;
     screen.FormShow();
+    if (state.range(1) == 1) screen.PageControlChange(DayCloseTab::Differences);
     int article = 1;
     for (auto _ : state) {
         screen.scanText = Gs1Code(article);
@@ -55,7 +57,15 @@ void OneScan(benchmark::State& state) {
     }
     if (!person.events.empty()) state.SkipWithError(person.events.front().c_str());
 }
-BENCHMARK(OneScan)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(OneScan)
+    ->ArgNames({"counted", "differences"})
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({20000, 0})
+    ->Args({2000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 }  // namespace
 
 BENCHMARK_MAIN();

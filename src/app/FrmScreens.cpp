@@ -2,6 +2,7 @@
 
 #include "backoffice/FrmBeheer.h"
 #include "backoffice/FrmDagafsluiting.h"
+#include "backoffice/FrmLaadcontrole.h"
 #include "backoffice/FrmOverzichtZIVOSales.h"
 #include "backoffice/FrmPakbon.h"
 #include "settings/FrmInstellingen.h"
@@ -25,5 +26,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormOverzichtZIVOSales(mainMenu.get());
     new TFormPakbon(mainMenu.get());
     new TFormDagafsluiting(mainMenu.get());
+    new TFormLaadcontrole(mainMenu.get());
     return mainMenu;
 }

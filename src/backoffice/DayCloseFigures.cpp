@@ -44,6 +44,28 @@ std::map<int, std::vector<std::string>> TextsOf(const std::string& select, const
 }
 
 int GroupOf(DifferenceKind kind) { return static_cast<int>(kind); }
+
+// The list's order: short, over, never scanned; within each the largest difference first, then by APN.
+bool ListedBefore(const Difference& a, const Difference& b) {
+    if (a.kind != b.kind) return GroupOf(a.kind) < GroupOf(b.kind);
+    if (std::abs(a.Pieces()) != std::abs(b.Pieces())) return std::abs(a.Pieces()) > std::abs(b.Pieces());
+    return a.article.apn < b.article.apn;
+}
+
+// Adds (sign 1) or takes away (sign -1) the article's pieces in the list's totals.
+void CountInTotals(DifferenceList& list, const CountedArticle& article, int sign) {
+    const int pieces = article.counted - article.expected;
+    if (pieces < 0)
+        list.piecesShort -= sign * pieces;
+    else
+        list.piecesOver += sign * pieces;
+}
+
+Difference DifferenceOf(const CountedArticle& article) {
+    DifferenceKind kind = DifferenceKind::Over;
+    if (article.counted < article.expected) kind = article.scanned ? DifferenceKind::Short : DifferenceKind::NotScanned;
+    return {article, kind};
+}
 }  // namespace
 
 std::vector<ArticleStock> ExpectedVanStock() {
@@ -58,36 +80,61 @@ DifferenceList ClassifyDifferences(const std::vector<CountedArticle>& articles) 
     DifferenceList result;
     for (const CountedArticle& article : articles) {
         if (article.counted == article.expected) continue;
-        DifferenceKind kind = DifferenceKind::Over;
-        if (article.counted < article.expected)
-            kind = article.scanned ? DifferenceKind::Short : DifferenceKind::NotScanned;
-        result.lines.push_back({article, kind});
-        const int pieces = article.counted - article.expected;
-        if (pieces < 0)
-            result.piecesShort -= pieces;
-        else
-            result.piecesOver += pieces;
+        result.lines.push_back(DifferenceOf(article));
+        CountInTotals(result, article, 1);
     }
-    std::sort(result.lines.begin(), result.lines.end(), [](const Difference& a, const Difference& b) {
-        if (a.kind != b.kind) return GroupOf(a.kind) < GroupOf(b.kind);
-        if (std::abs(a.Pieces()) != std::abs(b.Pieces())) return std::abs(a.Pieces()) > std::abs(b.Pieces());
-        return a.article.apn < b.article.apn;
-    });
+    std::sort(result.lines.begin(), result.lines.end(), ListedBefore);
     return result;
 }
 
-DifferenceList VanDifferences() {
+DifferenceList VanDifferences(const std::string& countTable) {
+    VanDifferenceTable table;
+    table.Recompute(countTable);
+    return table.List();
+}
+
+// One row per article with stock, order lines or a count; the description only where the
+// count differs, as only those rows become lines.
+void VanDifferenceTable::Recompute(const std::string& countTable) {
     const RowData data = Query(
-        "select d.APN,d.verwacht,d.geteld,d.gescand,ifnull(a.omschrijving,'') from"
+        "select d.APN,d.verwacht,d.geteld,d.gescand,if(d.verwacht<>d.geteld,ifnull(a.omschrijving,''),'') from"
         " (select APN,sum(verwacht) as verwacht,sum(geteld) as geteld,max(gescand) as gescand from (" +
-        kExpectedStockRows +
-        " union all select APN,0,aantal,1 from dagtelling) x group by APN having sum(verwacht)<>sum(geteld)) d"
+        kExpectedStockRows + " union all select APN,0,aantal,1 from " + countTable +
+        ") x group by APN) d"
         " left join assortiment a on a.APN=d.APN");
-    std::vector<CountedArticle> articles(data.RowCount());
-    for (size_t row = 0; row < data.RowCount(); ++row)
-        articles[row] = {Number(data, row, 0), Text(data, row, 4), Number(data, row, 1), Number(data, row, 2),
-                         Number(data, row, 3) != 0};
-    return ClassifyDifferences(articles);
+    expected_.resize(data.RowCount());
+    std::vector<CountedArticle> articles;
+    for (size_t row = 0; row < data.RowCount(); ++row) {
+        const CountedArticle article{Number(data, row, 0), Text(data, row, 4), Number(data, row, 1),
+                                     Number(data, row, 2), Number(data, row, 3) != 0};
+        expected_[row] = {article.apn, article.expected};
+        if (article.counted != article.expected) articles.push_back(article);
+    }
+    std::sort(expected_.begin(), expected_.end(),
+              [](const ArticleStock& a, const ArticleStock& b) { return a.apn < b.apn; });
+    list_ = ClassifyDifferences(articles);
+}
+
+VanDifferenceTable::LineMove VanDifferenceTable::Recount(int apn, const std::string& description, int counted) {
+    LineMove move;
+    std::vector<Difference>& lines = list_.lines;
+    const auto old =
+        std::find_if(lines.begin(), lines.end(), [apn](const Difference& d) { return d.article.apn == apn; });
+    if (old != lines.end()) {
+        CountInTotals(list_, old->article, -1);
+        move.removed = static_cast<int>(old - lines.begin());
+        lines.erase(old);
+    }
+    const auto stock = std::lower_bound(expected_.begin(), expected_.end(), apn,
+                                        [](const ArticleStock& s, int key) { return s.apn < key; });
+    const int expected = stock != expected_.end() && stock->apn == apn ? stock->expected : 0;
+    if (counted == expected) return move;
+    const Difference line = DifferenceOf({apn, description, expected, counted, counted != 0});
+    const auto place = std::lower_bound(lines.begin(), lines.end(), line, ListedBefore);
+    move.inserted = static_cast<int>(place - lines.begin());
+    lines.insert(place, line);
+    CountInTotals(list_, line.article, 1);
+    return move;
 }
 
 ReturnsToHandIn ReturnsOfDay(const LocalTime& day) {

@@ -52,8 +52,32 @@ struct DifferenceList {
 // included) and over.
 DifferenceList ClassifyDifferences(const std::vector<CountedArticle>& articles);
 
-// The count compared with what the van should hold, for every article that differs.
-DifferenceList VanDifferences();
+// The count in the table compared with what the van should hold, for every article that differs.
+DifferenceList VanDifferences(const std::string& countTable);
+
+// The differences kept up to date while the count changes: worked out in full once, then
+// moved article by article, so a change of one article's count costs the same however
+// large the van stock is. What the van should hold is taken as it was at the last full
+// working out; the count does not change it.
+class VanDifferenceTable {
+public:
+    // Where one article's line left the list and where it went in (-1: nowhere).
+    struct LineMove {
+        int removed = -1;
+        int inserted = -1;
+    };
+
+    // Works every difference of the count in the table out anew from the store.
+    void Recompute(const std::string& countTable);
+    // The article now has `counted` pieces in the count (0: it is not in the count);
+    // description as the count shows it. Moves only that article's line.
+    LineMove Recount(int apn, const std::string& description, int counted);
+    const DifferenceList& List() const { return list_; }
+
+private:
+    std::vector<ArticleStock> expected_;  // by APN
+    DifferenceList list_;
+};
 
 // Returned goods of the day per article, to hand in at the warehouse.
 struct ReturnLine {

@@ -1,5 +1,6 @@
 #include "backoffice/DayCloseReport.h"
 
+#include "backoffice/LoadCheckReport.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
 
@@ -13,12 +14,6 @@ std::string Counted(long long number, const char* one, const char* more) {
 
 std::string Signed(int number) { return (number > 0 ? "+" : "") + std::to_string(number); }
 
-std::string DateAndTime(const LocalTime& t) {
-    char time[8];
-    std::snprintf(time, sizeof time, "%02d:%02d", t.hour, t.minute);
-    return FormatDmy(t) + " " + time;
-}
-
 const char* KindText(DifferenceKind kind) {
     switch (kind) {
         case DifferenceKind::Short:
@@ -30,8 +25,14 @@ const char* KindText(DifferenceKind kind) {
     }
     return "";
 }
+}  // namespace
 
-// On paper a table without rows is its heading with a line that says so.
+std::string DateAndTime(const LocalTime& t) {
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", t.hour, t.minute);
+    return FormatDmy(t) + " " + time;
+}
+
 DocumentSection OnPaper(DocumentSection section, const std::string& whenEmpty) {
     if (section.rows.empty()) {
         section.columns.clear();
@@ -39,7 +40,6 @@ DocumentSection OnPaper(DocumentSection section, const std::string& whenEmpty) {
     }
     return section;
 }
-}  // namespace
 
 std::string PiecesText(int pieces) { return Counted(pieces, "stuk", "stuks"); }
 
@@ -54,22 +54,28 @@ std::string VanCountText(const VanCountSummary& count) {
 
 // Column widths are shares of the line; the screen's grids divide their width the same way.
 DocumentSection DifferencesSection(const DifferenceList& differences) {
-    DocumentSection section{
-        "Verschillen",
-        {{"APN", 100, true},
-         {"Omschrijving", 330},
-         {"Verwacht", 120, true},
-         {"Geteld", 100, true},
-         {"Verschil", 110, true},
-         {"Soort", 150}},
-        {},
-        {"Tekort: " + PiecesText(differences.piecesShort) + "   Teveel: " + PiecesText(differences.piecesOver)}};
-    for (const Difference& line : differences.lines) {
-        const CountedArticle& a = line.article;
-        section.rows.push_back({std::to_string(a.apn), a.description, std::to_string(a.expected),
-                                std::to_string(a.counted), Signed(line.Pieces()), KindText(line.kind)});
-    }
+    DocumentSection section{"Verschillen",
+                            {{"APN", 100, true},
+                             {"Omschrijving", 330},
+                             {"Verwacht", 120, true},
+                             {"Geteld", 100, true},
+                             {"Verschil", 110, true},
+                             {"Soort", 150}},
+                            {},
+                            {DifferencesTotal(differences)}};
+    section.rows.reserve(differences.lines.size());
+    for (const Difference& line : differences.lines) section.rows.push_back(DifferenceRow(line));
     return section;
+}
+
+std::vector<std::string> DifferenceRow(const Difference& line) {
+    const CountedArticle& a = line.article;
+    return {std::to_string(a.apn),     a.description,         std::to_string(a.expected),
+            std::to_string(a.counted), Signed(line.Pieces()), KindText(line.kind)};
+}
+
+std::string DifferencesTotal(const DifferenceList& differences) {
+    return "Tekort: " + PiecesText(differences.piecesShort) + "   Teveel: " + PiecesText(differences.piecesOver);
 }
 
 DocumentSection ReturnsSection(const ReturnsToHandIn& returns) {
@@ -107,10 +113,12 @@ Document DayCloseDocument() {
     document.title = "Dagafsluiting " + FormatDmy(now);
     document.headerLines = {
         "Filiaal " + std::to_string(Settings.filiaalnummer) + ", medewerker " + std::to_string(Settings.persnr),
-        VanCountText(Summarise(ReadVanCount())), "Opgemaakt op " + DateAndTime(now)};
-    document.sections = {OnPaper(DifferencesSection(VanDifferences()), "Geen verschillen: de telling klopt."),
-                         OnPaper(ReturnsSection(ReturnsOfDay(now)), "Geen retouren vandaag."),
-                         OnPaper(VisitsSection(VisitsOfDay(now)), "Geen bezoeken vandaag.")};
+        VanCountText(Summarise(ReadVanCount(kDayCloseCount.table))), LoadCheckOfDayText(now),
+        "Opgemaakt op " + DateAndTime(now)};
+    document.sections = {
+        OnPaper(DifferencesSection(VanDifferences(kDayCloseCount.table)), "Geen verschillen: de telling klopt."),
+        OnPaper(ReturnsSection(ReturnsOfDay(now)), "Geen retouren vandaag."),
+        OnPaper(VisitsSection(VisitsOfDay(now)), "Geen bezoeken vandaag.")};
     document.footer = document.title + ", opgemaakt op " + DateAndTime(now);
     return document;
 }

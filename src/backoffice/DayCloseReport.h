@@ -9,6 +9,11 @@
 
 #include <string>
 
+// "05-03-2024 17:02".
+std::string DateAndTime(const LocalTime& t);
+// On paper a table without rows is its heading with a line that says so.
+DocumentSection OnPaper(DocumentSection section, const std::string& whenEmpty);
+
 // "1 stuk", "85 stuks".
 std::string PiecesText(int pieces);
 // "12 artikelen, 85 stuks".
@@ -20,6 +25,9 @@ std::string VanCountText(const VanCountSummary& count);
 DocumentSection DifferencesSection(const DifferenceList& differences);
 DocumentSection ReturnsSection(const ReturnsToHandIn& returns);
 DocumentSection VisitsSection(const std::vector<DayVisit>& visits);
+// One line of the differences table, and its totals line.
+std::vector<std::string> DifferenceRow(const Difference& line);
+std::string DifferencesTotal(const DifferenceList& differences);
 
 // The whole report as it stands at this moment, with today's returns and visits.
 Document DayCloseDocument();

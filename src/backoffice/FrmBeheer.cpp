@@ -38,6 +38,8 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     ButtonPakbon = MakeButton(panel, "ButtonPakbon", "Pakbon", 789, 175, 121, 75);
     // Beside "Overzicht", in space the layout leaves free.
     ButtonDagafsluiting = MakeButton(panel, "ButtonDagafsluiting", "Dagafsluiting", 296, 499, 233, 75);
+    // The morning's count beside the evening's.
+    ButtonLaadcontrole = MakeButton(panel, "ButtonLaadcontrole", "Laadcontrole", 545, 499, 233, 75);
 
     connect(ButtonSelectKlant, &QPushButton::clicked, this, [this] { ButtonSelectKlantClick(); });
     connect(ButtonInzien, &QPushButton::clicked, this, [this] { ButtonInzienClick(); });
@@ -51,6 +53,7 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     connect(ButtonBeheerSluiten, &QPushButton::clicked, this, [this] { ButtonBeheerSluitenClick(); });
     connect(ButtonPakbon, &QPushButton::clicked, this, [this] { ButtonPakbonClick(); });
     connect(ButtonDagafsluiting, &QPushButton::clicked, this, [this] { ButtonDagafsluitingClick(); });
+    connect(ButtonLaadcontrole, &QPushButton::clicked, this, [this] { ButtonLaadcontroleClick(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::Beheer, this);
 }
@@ -100,6 +103,10 @@ void TFormBeheer::ButtonPakbonClick() {
 
 void TFormBeheer::ButtonDagafsluitingClick() {
     RunHandler([] { Person().ShowModal(Screen::Dagafsluiting); });
+}
+
+void TFormBeheer::ButtonLaadcontroleClick() {
+    RunHandler([] { Person().ShowModal(Screen::Laadcontrole); });
 }
 
 void TFormBeheer::Redraw() { setWindowTitle(Q(WindowTitles.management)); }

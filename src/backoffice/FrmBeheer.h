@@ -28,6 +28,7 @@ private:
     void ButtonBeheerSluitenClick();
     void ButtonPakbonClick();
     void ButtonDagafsluitingClick();
+    void ButtonLaadcontroleClick();
     void Redraw();
 
     QPushButton* ButtonSelectKlant;
@@ -42,4 +43,5 @@ private:
     QPushButton* ButtonResetDBconnection;
     QPushButton* ButtonPakbon;
     QPushButton* ButtonDagafsluiting;
+    QPushButton* ButtonLaadcontrole;
 };

@@ -1,16 +1,13 @@
 #include "backoffice/FrmDagafsluiting.h"
 
+#include "backoffice/FrmVanCounting.h"
 #include "ui/DocumentPdf.h"
 #include "ui/DocumentSectionModel.h"
 #include "ui/Handlers.h"
-#include "ui/RowListModel.h"
-#include "ui/ScanBursts.h"
-#include "ui/ScanFeedback.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
 
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,45 +23,7 @@ constexpr int kColumnsWidth = 910;  // the grid's width less its frame and scrol
 void SaveReportPdf(const std::string& path, const Document& report) { SaveDocumentPdf(path, report); }
 
 bool PrintReport(const Document& report) { return PrintDocument(report, QImage(), report.title); }
-
-QString TotalsOf(const DocumentSection& section) {
-    std::string text;
-    for (const std::string& line : section.totals) text += (text.empty() ? "" : "   ") + line;
-    return Q(text);
-}
 }  // namespace
-
-// The touch list of counted articles, read from the logic's lines.
-class CountedLinesModel : public QAbstractTableModel {
-public:
-    CountedLinesModel(const std::vector<CountedLine>& lines, QObject* parent)
-        : QAbstractTableModel(parent), lines_(lines) {}
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(lines_.size());
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (index.row() >= rowCount()) return {};
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignVCenter | (index.column() == 1 ? Qt::AlignLeft : Qt::AlignRight));
-        if (role != Qt::DisplayRole) return {};
-        const CountedLine& line = lines_[index.row()];
-        if (index.column() == 1) return Q(line.description);
-        return index.column() == 0 ? line.apn : line.counted;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        return QStringList{"APN", "Omschrijving", "Geteld"}.value(section);
-    }
-    void Refresh() {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    const std::vector<CountedLine>& lines_;
-};
 
 TFormDagafsluiting::TFormDagafsluiting(QWidget* parent) : QDialog(parent) {
     SetUpScreen(this, "FormDagafsluiting", "ZIVO // Dagafsluiting", 934, 662, 25);
@@ -99,12 +58,7 @@ void TFormDagafsluiting::BuildScanPanel(QWidget* parent) {
     setTabOrder(opslaan, afdrukken);
     setTabOrder(afdrukken, terug);
 
-    connect(EditScanTelling, &QLineEdit::textChanged, this, [this](const QString& text) { logic_.scanText = L(text); });
-    connect(SpinEditTelaantal, &QSpinBox::textChanged, this,
-            [this] { logic_.quantity = SpinEditTelaantal->WholeValue(); });
-    MarkScanField(EditScanTelling);
-    logic_.scanCounted = [this](bool counted) { ShowScanOutcome(EditScanTelling, counted); };
-    OnKeyDown(EditScanTelling, Qt::Key_Return, [this] { logic_.Scan(); });
+    BindScanFields(this, logic_, EditScanTelling, SpinEditTelaantal);
     connect(wijzig, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.CorrectCountedLine(); }); });
     connect(nieuw, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.NewCount(); }); });
     connect(opslaan, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.SaveReport(SaveReportPdf); }); });
@@ -120,15 +74,7 @@ void TFormDagafsluiting::BuildTabs(QWidget* parent) {
 
     QWidget* counted = AddTab(PageControlDagafsluiting, "TabSheetGeteld", "Geteld");
     DBGridGeteld = MakeGrid(counted, "DBGridGeteld", 0, 0, 926, 412);
-    counted_ = new CountedLinesModel(logic_.counted, DBGridGeteld);
-    DBGridGeteld->setModel(counted_);
-    SetUpReadOnlyGrid(DBGridGeteld, kTitlePixels);
-    for (const auto& [column, width] : {std::pair{0, 100}, {1, 600}, {2, 150}})
-        DBGridGeteld->setColumnWidth(column, width);
-    connect(DBGridGeteld->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                RunHandler([this, row = current.isValid() ? current.row() : -1] { logic_.SelectCountedLine(row); });
-            });
+    counted_ = BindCountedGrid(DBGridGeteld, logic_, kTitlePixels);
     QWidget* differences = AddTab(PageControlDagafsluiting, "TabSheetVerschillen", "Verschillen");
     differences_ = BindSectionGrid(MakeGrid(differences, "GridVerschillen", 0, 0, 926, 372), logic_.differences,
                                    kColumnsWidth, kTitlePixels);
@@ -148,38 +94,19 @@ void TFormDagafsluiting::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) RunHandler([this] { logic_.FormShow(); });
 }
 
-// The touch list anew, with the logic's touched line selected and in sight.
-void TFormDagafsluiting::ShowCountedLines() {
-    const QSignalBlocker quiet(DBGridGeteld->selectionModel());
-    counted_->Refresh();
-    if (logic_.currentLine >= 0) {
-        DBGridGeteld->selectRow(logic_.currentLine);
-        DBGridGeteld->scrollTo(counted_->index(logic_.currentLine, 0));
-    }
-}
-
 void TFormDagafsluiting::Redraw() {
     if (!isVisible()) return;
     setWindowTitle(Q(logic_.title));
-    if (L(EditScanTelling->text()) != logic_.scanText) EditScanTelling->setText(Q(logic_.scanText));
-    if (SpinEditTelaantal->WholeValue() != logic_.quantity) SpinEditTelaantal->SetWholeValue(logic_.quantity);
     LabelTelstand->setText(Q(logic_.countText));
     LabelLaatsteScan->setText(Q(logic_.lastScan));
     {
         const QSignalBlocker quiet(PageControlDagafsluiting);
         PageControlDagafsluiting->setCurrentIndex(static_cast<int>(logic_.tab));
     }
-    ShowCountedLines();
+    ShowCountedLines(DBGridGeteld, counted_, logic_);
     differences_->Refresh();
     LabelVerschilTotalen->setText(TotalsOf(logic_.differences));
     returns_->Refresh();
     LabelRetourTotalen->setText(TotalsOf(logic_.returns));
-    if (logic_.focus == FocusRequest::ScanField) {
-        EditScanTelling->setFocus();
-        EditScanTelling->selectAll();
-    } else if (logic_.focus == FocusRequest::QuantityField) {
-        SpinEditTelaantal->setFocus();
-        SpinEditTelaantal->selectAll();
-    }
-    logic_.focus = FocusRequest::None;
+    RedrawScanFields(logic_, EditScanTelling, SpinEditTelaantal);
 }

@@ -29,7 +29,6 @@ protected:
 private:
     void BuildScanPanel(QWidget* parent);
     void BuildTabs(QWidget* parent);
-    void ShowCountedLines();
     void Redraw();
 
     TDayClose logic_;

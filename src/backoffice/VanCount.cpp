@@ -16,11 +16,11 @@ void Run(const std::string& statement) {
 }
 
 // The count's lines with these conditions, as the table holds them.
-std::vector<CountedLine> Lines(const std::string& where) {
+std::vector<CountedLine> Lines(const std::string& table, const std::string& where) {
     const RowData data = DMsales->DBsales.Query(
         "select t.APN,ifnull(a.omschrijving,''),t.aantal,date_format(t.gescand,'%Y-%m-%d %H:%i:%s')"
-        " from dagtelling t left join assortiment a on a.APN=t.APN" +
-        where);
+        " from " +
+        table + " t left join assortiment a on a.APN=t.APN" + where);
     std::vector<CountedLine> lines(data.RowCount());
     for (size_t row = 0; row < data.RowCount(); ++row) {
         lines[row] = {std::atoi(std::string(data.Text(row, 0)).c_str()), std::string(data.Text(row, 1)),
@@ -50,6 +50,9 @@ std::tuple<int, int, int, int, int, int> Moment(const LocalTime& t) {
 }
 }  // namespace
 
+const VanCountKind kDayCloseCount{"dagtelling", "Telling dagafsluiting"};
+const VanCountKind kLoadCheckCount{"laadtelling", "Laadcontrole"};
+
 std::optional<CountedLine> CountableArticle(int apn) {
     const std::string number = std::to_string(apn);
     const RowData found = DMsales->DBsales.Query("select ifnull(omschrijving,'') from assortiment where APN=" + number +
@@ -58,24 +61,24 @@ std::optional<CountedLine> CountableArticle(int apn) {
     return CountedLine{apn, std::string(found.Text(0, 0)), 0, {}};
 }
 
-CountedLine AddToVanCount(const CountedLine& article, int pieces) {
+CountedLine AddToVanCount(const std::string& table, const CountedLine& article, int pieces) {
     const std::string count = std::to_string(pieces);
-    Run("insert into dagtelling values(" + std::to_string(article.apn) + "," + count + ",str_to_date('" +
+    Run("insert into " + table + " values(" + std::to_string(article.apn) + "," + count + ",str_to_date('" +
         FormatStamp12(LocalNow()) + "','%Y%m%d%H%i')) on duplicate key update aantal=aantal+" + count);
-    const std::vector<CountedLine> now = Lines(" where t.APN=" + std::to_string(article.apn));
+    const std::vector<CountedLine> now = Lines(table, " where t.APN=" + std::to_string(article.apn));
     return now.empty() ? article : now.front();
 }
 
-void SetVanCount(int apn, int pieces) {
+void SetVanCount(const std::string& table, int apn, int pieces) {
     const std::string where = " where APN=" + std::to_string(apn);
-    Run(pieces == 0 ? "delete from dagtelling" + where
-                    : "update dagtelling set aantal=" + std::to_string(pieces) + where);
+    Run(pieces == 0 ? "delete from " + table + where
+                    : "update " + table + " set aantal=" + std::to_string(pieces) + where);
 }
 
-void ClearVanCount() { Run("delete from dagtelling"); }
+void ClearVanCount(const std::string& table) { Run("delete from " + table); }
 
-std::vector<CountedLine> ReadVanCount() {
-    std::vector<CountedLine> lines = Lines("");
+std::vector<CountedLine> ReadVanCount(const std::string& table) {
+    std::vector<CountedLine> lines = Lines(table, "");
     std::sort(lines.begin(), lines.end(), ListedBefore);
     return lines;
 }

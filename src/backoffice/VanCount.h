@@ -1,6 +1,7 @@
-// The count of the van at the day close: the counted pieces per article, kept in the
-// added table "dagtelling" beside the six tables of the schema. Every scan is written at
-// once, so a closed screen, a restart or a crash loses nothing and the count goes on later.
+// A count of the van: the counted pieces per article, kept in an added table beside the
+// six tables of the schema ("dagtelling" at the day close, "laadtelling" at the load
+// check). Every scan is written at once, so a closed screen, a restart or a crash loses
+// nothing and the count goes on later.
 #pragma once
 
 #include "base/Clock.h"
@@ -8,6 +9,14 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// Which count: its table and how the day log names it.
+struct VanCountKind {
+    const char* table;
+    const char* logName;
+};
+extern const VanCountKind kDayCloseCount;
+extern const VanCountKind kLoadCheckCount;
 
 struct CountedLine {
     int apn = 0;
@@ -21,14 +30,14 @@ std::optional<CountedLine> CountableArticle(int apn);
 
 // Adds pieces to the article's count (a first scan records the moment) and returns the
 // article's line as the table holds it now.
-CountedLine AddToVanCount(const CountedLine& article, int pieces);
+CountedLine AddToVanCount(const std::string& table, const CountedLine& article, int pieces);
 // Sets the article's count; 0 takes the article out of the count.
-void SetVanCount(int apn, int pieces);
+void SetVanCount(const std::string& table, int apn, int pieces);
 // Empties the count for a new one.
-void ClearVanCount();
+void ClearVanCount(const std::string& table);
 
 // Every counted article, in the order of the touch list.
-std::vector<CountedLine> ReadVanCount();
+std::vector<CountedLine> ReadVanCount(const std::string& table);
 // The touch list's order: by description without regard to case, then by APN.
 bool ListedBefore(const CountedLine& a, const CountedLine& b);
 

@@ -77,6 +77,23 @@ const std::vector<std::string> kAddedTables = {
     "  `gescand` datetime DEFAULT NULL,"
     "  PRIMARY KEY (`APN`)"
     ") DEFAULT CHARSET=latin1",
+    // The load check's count, as the day close's.
+    "CREATE TABLE IF NOT EXISTS `laadtelling` ("
+    "  `APN` int(11) NOT NULL,"
+    "  `aantal` int(11) NOT NULL DEFAULT '0',"
+    "  `gescand` datetime DEFAULT NULL,"
+    "  PRIMARY KEY (`APN`)"
+    ") DEFAULT CHARSET=latin1",
+    // The load check saved on a day, with its figures at that moment.
+    "CREATE TABLE IF NOT EXISTS `laadcontrole` ("
+    "  `dag` date NOT NULL,"
+    "  `opgeslagen` datetime NOT NULL,"
+    "  `regels` int(11) NOT NULL,"
+    "  `stuks` int(11) NOT NULL,"
+    "  `tekort` int(11) NOT NULL,"
+    "  `teveel` int(11) NOT NULL,"
+    "  PRIMARY KEY (`dag`)"
+    ") DEFAULT CHARSET=latin1",
     // A finished visit's orders: those of one customer finished together, sharing their
     // finishing moment `datum`.
     "CREATE TABLE IF NOT EXISTS `bezoekbestelling` ("

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using Rows = std::vector<std::string>;
@@ -308,4 +309,55 @@ TEST_F(DayCloseTest, PrintingTellsWhatStoppedIt) {
     screen->PrintReport([](const Document&) { return false; });
     EXPECT_EQ(person.events, Rows{"inform: Afdrukken is niet gelukt: er is geen printer ingesteld, of de printer "
                                   "neemt niets aan."});
+}
+
+// While the differences are shown each scan or correction moves only its article's line;
+// after every step the table is the one a full working out gives.
+TEST_F(DayCloseTest, DifferencesMovedLineByLineAreThoseOfAFullWorkingOut) {
+    Exec("insert into voorraad values(99,1),(123456,4),(77,3)");
+    AddOrder(1, 325, "aanvul");
+    AddLine(1, 1, 4711, 3);
+    AddLine(1, 2, 123456, 6);  // the van should hold -2
+    AddOrder(2, 12, "restock");
+    AddLine(2, 1, 42, 2);
+    screen->PageControlChange(DayCloseTab::Differences);
+
+    struct Step {
+        std::string what;
+        std::function<void()> run;
+    };
+    const auto correct = [this](int apn, int quantity) {
+        Touch(apn);
+        screen->quantity = quantity;
+        screen->CorrectCountedLine();
+    };
+    const Step steps[] = {
+        {"a scan short of the stock", [&] { Scan("4711", 2); }},
+        {"the same article up to its stock", [&] { Scan("4711", 5); }},
+        {"over the stock", [&] { Scan("4711"); }},
+        {"an article the van should hold fewer than none of", [&] { Scan("123456"); }},
+        {"an article without stock", [&] { Scan("78", 2); }},
+        {"an article by its EAN", [&] { Scan(Gs1("8710000000042")); }},
+        {"an article in the van only", [&] { Scan("5000", 2); }},
+        {"a code that counts nothing", [&] { Scan("31337"); }},
+        {"a correction to the right figure", [&] { correct(42, 7); }},
+        {"a correction down", [&] { correct(4711, 1); }},
+        {"a correction out of the count", [&] { correct(5000, 0); }},
+        {"a new count",
+         [&] {
+             person.Answers({Answer::Yes});
+             screen->NewCount();
+         }},
+        {"a scan after the new count", [&] { Scan("99"); }},
+        {"a second article equally far off", [&] { Scan("42", 3); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        const DocumentSection full = DifferencesSection(VanDifferences(kDayCloseCount.table));
+        EXPECT_EQ(screen->differences.title, full.title);
+        EXPECT_EQ(screen->differences.rows, full.rows);
+        EXPECT_EQ(screen->differences.totals, full.totals);
+    }
+    EXPECT_EQ(Column(screen->differences, 0), (Rows{"42", "123456", "4711", "77", "5000"}));
 }

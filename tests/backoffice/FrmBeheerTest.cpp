@@ -218,3 +218,13 @@ TEST_F(ManagementScreenTest, DagafsluitingCoversNoControlAndOpensTheCount) {
     EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Dagafsluiting)});
     EXPECT_TRUE(form.isVisible());
 }
+
+// Beside "Dagafsluiting", in space the layout table leaves free.
+TEST_F(ManagementScreenTest, LaadcontroleCoversNoControlAndOpensTheLoadCheck) {
+    ExpectPlaced(form, {{"ButtonLaadcontrole", "Laadcontrole", {545, 499, 233, 75}}});
+    form.show();
+    ExpectInFreeSpace(form, "ButtonLaadcontrole");
+    Click("ButtonLaadcontrole");
+    EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Laadcontrole)});
+    EXPECT_TRUE(form.isVisible());
+}

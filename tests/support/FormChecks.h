@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -82,4 +83,17 @@ inline std::vector<std::string> TabOrder(const QWidget& form, const char* first)
 inline bool HoldsFocus(const QWidget& form, const QWidget* control) {
     const QWidget* focused = form.focusWidget();
     return focused && (focused == control || control->isAncestorOf(focused));
+}
+
+// Every row the grid shows, its cells' Latin-1 texts joined with "|".
+inline std::vector<std::string> GridRows(const QTableView& grid) {
+    const QAbstractItemModel* model = grid.model();
+    std::vector<std::string> rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        std::string text;
+        for (int column = 0; column < model->columnCount(); ++column)
+            text += (column ? "|" : "") + model->index(row, column).data().toString().toLatin1().toStdString();
+        rows.push_back(text);
+    }
+    return rows;
 }

@@ -28,6 +28,27 @@ std::string Output(const std::string& command) {
 
 std::string PdfText(const std::string& path) { return Output("pdftotext -enc UTF-8 " + Quoted(path) + " - 2>&1"); }
 
+std::vector<std::string> PdfLayoutLines(const std::string& path) {
+    std::istringstream text(Output("pdftotext -layout -enc Latin1 " + Quoted(path) + " - 2>&1"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        std::string single;
+        for (char c : line)
+            if (c != '\f' && (c != ' ' || (!single.empty() && single.back() != ' '))) single += c;
+        while (!single.empty() && single.back() == ' ') single.pop_back();
+        lines.push_back(single);
+    }
+    return lines;
+}
+
+::testing::AssertionResult HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+    for (const std::string& line : lines)
+        if (line.find(wanted) != std::string::npos) return ::testing::AssertionSuccess();
+    std::string all;
+    for (const std::string& line : lines) all += "\n  " + line;
+    return ::testing::AssertionFailure() << "no line holds '" << wanted << "' in:" << all;
+}
+
 int PdfPageCount(const std::string& path) {
     std::istringstream info(Output("pdfinfo " + Quoted(path) + " 2>/dev/null"));
     for (std::string line; std::getline(info, line);) {

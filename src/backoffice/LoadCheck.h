@@ -1,0 +1,52 @@
+// The load check's logic: at the start of the day the goods loaded into the van are counted
+// by scanning (the counting shared with the day close) against what the van should hold
+// after the last stock download, less what was picked and plus what was taken back since.
+// A running line tells how far the count is; "Blind tellen" keeps what is expected out of
+// sight until "Klaar met tellen"; codes that count nothing are listed. The signed check
+// goes to the day folder and the printer.
+#pragma once
+
+#include "backoffice/LoadCheckReport.h"
+#include "backoffice/VanCounting.h"
+
+#include <functional>
+#include <string>
+
+enum class LoadCheckTab { Counted, Differences, Unknown, Sign };
+
+class TLoadCheck : public TVanCounting {
+public:
+    TLoadCheck();
+
+    // Shows today's count as it stands on the counted tab, with what the van should hold
+    // read anew. A count begun on an earlier day is emptied after a Yes.
+    void FormShow();
+    // The differences cannot be shown while counting blind: the counted tab stays.
+    void PageControlChange(LoadCheckTab shown);
+    // "Blind tellen" switched on or off.
+    void SetBlind(bool on);
+    // "Klaar met tellen": blind counting ends and the differences are shown.
+    void FinishCounting();
+    // "Opslaan": save writes the check as PDF at the path it is given, replacing an earlier
+    // check of the day; the figures are kept for the day close.
+    void SaveCheck(const std::function<void(const std::string& path, const Document&)>& save);
+    // "Afdrukken": print returns false when the check could not be printed.
+    void PrintCheck(const std::function<bool(const Document&)>& print);
+    // The check as it prints, with the loader's name under the signature.
+    Document CheckDocument() const;
+
+    std::string title = "ZIVO // Laadcontrole";
+    LoadCheckTab tab = LoadCheckTab::Counted;
+    bool blind = false;
+    std::string signerName;
+    DocumentSection unknown;  // the codes that counted nothing, each once
+
+protected:
+    std::string CountText() const override;
+    void CodeRefused(const std::string& code, const std::string& why) override;
+
+private:
+    LoadCheckFigures Figures() const;
+
+    ExpectedLoad expected_;
+};
