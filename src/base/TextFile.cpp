@@ -7,12 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
 FileWriteFaults* writeFaults = nullptr;
+
+// Between a file's own name and the six characters that make a temporary name unique.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kUniqueLength = 6;
 
 // True when the seam makes this write fail; errno then says why, as a full disk would.
 bool InjectedFault() {
@@ -61,12 +66,27 @@ mode_t CreationMask() {
     return mask;
 }
 
+// Puts the folder's entries on disk, so that a name just made in it, or renamed into or
+// out of it, outlasts a power cut.
+void FlushFolder(const std::string& folder, const std::string& path) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError("Cannot open the folder of", path);
+    if (::fsync(fd) != 0) CloseAndThrow(fd, "Cannot flush the folder of", path);
+    ::close(fd);
+}
+
+// The folder flush after a rename: a step of its own for the seam.
+void FlushFolderAfterRename(const std::string& folder, const std::string& path) {
+    if (InjectedFault()) ThrowFileError("Cannot flush the folder of", path);
+    FlushFolder(folder, path);
+}
+
 // The new contents in a temporary file beside the target, on disk; returns its name.
-std::string WriteTemporary(const std::string& path, const std::string& bytes, mode_t mode) {
+std::string WriteTemporary(const std::string& path, std::string_view bytes, mode_t mode) {
     const size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary =
-        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name + ".XXXXXX";
+    std::string temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name +
+                            std::string(kTemporaryMark) + "XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) ThrowFileError("Cannot create", path);
     auto fail = [&](const char* action) {
@@ -97,11 +117,7 @@ void CreateFileDurably(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) ThrowFileError("Cannot create", path);
     ::close(fd);
-    // The new name lasts a crash once the folder is on disk.
-    fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) ThrowFileError("Cannot open the folder of", path);
-    if (::fsync(fd) != 0) CloseAndThrow(fd, "Cannot flush the folder of", path);
-    ::close(fd);
+    FlushFolder(FolderOf(path), path);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -125,7 +141,7 @@ std::vector<std::string_view> TextLines(std::string_view text) {
     return lines;
 }
 
-void WriteFileBytes(const std::string& path, const std::string& bytes, bool ownerOnly) {
+void WriteFileBytes(const std::string& path, std::string_view bytes, bool ownerOnly) {
     const mode_t mode = ownerOnly ? 0600 : (0644 & ~CreationMask());
     const std::string temporary = WriteTemporary(path, bytes, mode);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -134,6 +150,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes, bool owne
         errno = saved;
         ThrowFileError("Cannot replace", path);
     }
+    FlushFolderAfterRename(FolderOf(path), path);
 }
 
 void AppendFileBytes(const std::string& path, const std::string& bytes) {
@@ -147,6 +164,9 @@ void AppendFileBytes(const std::string& path, const std::string& bytes) {
 void MoveFileNoReplace(const std::string& from, const std::string& to) {
     if (InjectedFault() || ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         ThrowFileError("Cannot move " + from + " to", to);
+    // The new name first: a power cut in between leaves the file in both places, never in none.
+    FlushFolderAfterRename(FolderOf(to), to);
+    if (FolderOf(from) != FolderOf(to)) FlushFolderAfterRename(FolderOf(from), from);
 }
 
 void RemoveFile(const std::string& path) {
@@ -175,6 +195,26 @@ std::string ReadFileBytes(const std::string& path) {
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+    if (name.size() < kTemporaryMark.size() + kUniqueLength) return false;
+    const std::string_view unique = name.substr(name.size() - kUniqueLength);
+    std::string_view target = name.substr(0, name.size() - kUniqueLength);
+    if (!target.ends_with(kTemporaryMark)) return false;
+    target.remove_suffix(kTemporaryMark.size());
+    return !target.empty() && target != "." && std::all_of(unique.begin(), unique.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+void RemoveTemporaryFiles(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.symlink_status(error).type() == std::filesystem::file_type::regular &&
+            IsTemporaryFileName(entry.path().filename().native()))
+            ::unlink(entry.path().c_str());
+    }
 }
 
 bool ForceDirectories(const std::string& path) {

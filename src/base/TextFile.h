@@ -17,10 +17,12 @@ std::string JoinLines(const std::vector<std::string>& lines);
 std::vector<std::string_view> TextLines(std::string_view text);
 
 // Replaces the file with the given bytes: they go to a temporary file in the same folder,
-// are flushed to disk and renamed into place, so that a crash leaves the earlier file or
-// the new one. Throws FileError on failure; the earlier file then stays as it was.
+// are flushed to disk and renamed into place, and the folder is flushed, so that a crash
+// or a power cut leaves the earlier file or the new one. Throws FileError on failure; the
+// earlier file then stays as it was, unless only the folder flush failed: then the new
+// file is in place, but a power cut may still bring back the earlier one.
 // ownerOnly makes the file readable and writable by its owner alone (it holds a secret).
-void WriteFileBytes(const std::string& path, const std::string& bytes, bool ownerOnly = false);
+void WriteFileBytes(const std::string& path, std::string_view bytes, bool ownerOnly = false);
 
 // Makes an empty file, or leaves the one that is there, and puts its name on disk, so that
 // it is found after a crash too; throws FileError on failure.
@@ -29,7 +31,9 @@ void CreateFileDurably(const std::string& path);
 // Appends the bytes to the file, creating it when missing; throws FileError on failure.
 void AppendFileBytes(const std::string& path, const std::string& bytes);
 
-// Renames the file, never over an existing one; throws FileError on failure.
+// Renames the file, never over an existing one, and flushes the folders, so that the move
+// outlasts a power cut; throws FileError on failure (when only a folder flush failed, the
+// file has moved).
 void MoveFileNoReplace(const std::string& from, const std::string& to);
 
 // Removes the file; one that is not there is no failure. Throws FileError otherwise.
@@ -43,11 +47,21 @@ bool FileExists(const std::string& path);
 // Creates the folder and any missing parents; false when it cannot be made.
 bool ForceDirectories(const std::string& path);
 
+// Whether the name is one that a replacement gives its temporary file: a dot, the file's
+// own name, ".tmp-" and six letters or digits. A name without the first dot, as saved
+// documents had it before, counts too.
+bool IsTemporaryFileName(std::string_view name);
+
+// Removes the temporary files that a crash left in the folder itself (not in its
+// subfolders); every other entry stays. One that cannot be removed stays too: it is in
+// nobody's way.
+void RemoveTemporaryFiles(const std::string& folder);
+
 // A fault seam for tests: counts every write above (replace, create, append, move,
-// remove) and
-// makes the one numbered failAt (counting from 1) fail as a full disk would: a
-// replacement gets half its bytes into its temporary file first, the others change
-// nothing. failAt 0 fails none.
+// remove) and every folder flush after a rename (one more step of a replacement, one or
+// two of a move), and makes the one numbered failAt (counting from 1) fail as a full disk
+// would: a replacement gets half its bytes into its temporary file first, a folder flush
+// fails with the file renamed already, the others change nothing. failAt 0 fails none.
 struct FileWriteFaults {
     int failAt = 0;
     int count = 0;

@@ -1,11 +1,6 @@
 #include "ui/DocumentPdf.h"
 
-#include "base/Errors.h"
 #include "base/TextFile.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -16,8 +11,6 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>  // rename
 #include <functional>
 #include <numeric>
 
@@ -254,26 +247,6 @@ void ShowWholePage(QPainter& painter, const QRect& devicePage) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 }
-
-struct SystemFailure {
-    const char* action = nullptr;
-    int error = 0;
-};
-
-// The whole of the bytes, then the file's data on the disk; the mode of an ordinary file.
-SystemFailure WriteAndSync(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    size_t left = size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return {"Cannot write", errno};
-        data += written;
-        left -= size_t(written);
-    }
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return {"Cannot write", errno};
-    return {};
-}
 }  // namespace
 
 bool DrawDocument(QPagedPaintDevice& device, const Document& document, const QImage& signature) {
@@ -320,16 +293,7 @@ std::vector<QImage> DocumentPages(const Document& document, const QImage& signat
 }
 
 void SaveFileAtomically(const std::string& path, const QByteArray& bytes) {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) ThrowFileError("Cannot create", path);
-    SystemFailure failure = WriteAndSync(fd, bytes);
-    if (::close(fd) != 0 && !failure.action) failure = {"Cannot close", errno};
-    if (!failure.action && ::rename(temporary.c_str(), path.c_str()) != 0) failure = {"Cannot rename", errno};
-    if (!failure.action) return;
-    ::unlink(temporary.c_str());
-    errno = failure.error;
-    ThrowFileError(failure.action, path);
+    WriteFileBytes(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 void SaveDocumentPdf(const std::string& path, const Document& document, const QImage& signature) {

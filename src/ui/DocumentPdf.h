@@ -27,9 +27,9 @@ QByteArray DocumentPdf(const Document& document, const QImage& signature = QImag
 // The pages as white images pageWidth pixels wide, as they will print.
 std::vector<QImage> DocumentPages(const Document& document, const QImage& signature, int pageWidth);
 
-// Replaces the file at path with the bytes: they go to a temporary file in the same folder,
-// are flushed to the disk and renamed over path, so that path holds the old file or the new
-// one whole, never a part. Throws FileError with the system's text; no temporary file stays.
+// Replaces the file at path with the bytes as WriteFileBytes does (base/TextFile.h): path
+// holds the old file or the new one whole, never a part, after a power cut too. Throws
+// FileError with the system's text; no temporary file stays.
 void SaveFileAtomically(const std::string& path, const QByteArray& bytes);
 
 // DocumentPdf, saved at path with SaveFileAtomically.

@@ -1,5 +1,6 @@
-// Every step that changes orders, run once for every statement and every file write it
-// reaches with that one failing (a server that refuses, a disk that is full), then once
+// Every step that changes orders, run once for every statement and every file write or
+// folder flush it reaches with that one failing (a server that refuses, a disk that is
+// full, a folder whose new names do not reach the disk), then once
 // more without a fault, as the person tries again. Afterwards the store and the files are
 // as after one clean run: no order or line lost or doubled, no line in another order, no
 // file cut short. The web shop gets an order twice only when the person said so. While
@@ -365,10 +366,14 @@ TEST_P(FaultSweepTest, NothingIsLostDoubledMisplacedOrCutShortWhateverFails) {
         EXPECT_NE(std::find(clean.store.begin(), clean.store.end(), "visited 325|4711|3|0|1"), clean.store.end());
     }
 
+    std::ptrdiff_t folderFlushesFailed = 0;
     for (int n = 1; n <= reached; ++n) {
         SCOPED_TRACE(Name(fault()) + " " + std::to_string(n) + " of " + std::to_string(reached) + " fails");
         Prepare();
         RunFailing(n);
+        folderFlushesFailed += std::count_if(person.events.begin(), person.events.end(), [](const std::string& e) {
+            return e.find("Cannot flush the folder of") != std::string::npos;
+        });
         ExpectEveryFileWhole();
         ExpectTheCustomersOrderList();
 
@@ -383,6 +388,10 @@ TEST_P(FaultSweepTest, NothingIsLostDoubledMisplacedOrCutShortWhateverFails) {
             EXPECT_EQ(now.files, clean.files);
         }
         if (HasFailure()) break;  // the first n that fails tells enough
+    }
+    // Every file the steps write is renamed into place.
+    if (fault() == Fault::FileWrite) {
+        EXPECT_GT(folderFlushesFailed, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/Errors.h"
 #include "base/TextFile.h"
+#include "support/CrashedWrite.h"
 #include "support/TestDatabase.h"
 
 #include <sys/stat.h>
@@ -73,37 +74,80 @@ TEST_F(TextFileTest, AWriteThatFailsLeavesTheEarlierFileAndNoTemporaryOne) {
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"settings.ini"});
 }
 
-TEST_F(TextFileTest, TheSeamCountsEveryWriteAndFailsOnlyTheOneAskedFor) {
+TEST_F(TextFileTest, TheSeamCountsEveryWriteAndFolderFlushAndFailsOnlyTheOneAskedFor) {
+    ForceDirectories(Path("day"));
     const std::vector<std::function<void()>> writes = {
-        [&] { WriteFileBytes(Path("a.txt"), "a\r\n"); },
-        [&] { CreateFileDurably(Path("mark")); },
-        [&] { AppendFileBytes(Path("log.txt"), "line\r\n"); },
-        [&] { MoveFileNoReplace(Path("a.txt"), Path("b.txt")); },
-        [&] { RemoveFile(Path("b.txt")); },
+        [&] { WriteFileBytes(Path("a.txt"), "a\r\n"); },               // steps 1 and 2 (the folder)
+        [&] { CreateFileDurably(Path("mark")); },                      // 3
+        [&] { AppendFileBytes(Path("log.txt"), "line\r\n"); },         // 4
+        [&] { MoveFileNoReplace(Path("a.txt"), Path("b.txt")); },      // 5 and 6 (the folder)
+        [&] { MoveFileNoReplace(Path("b.txt"), Path("day/c.txt")); },  // 7, 8 and 9 (both folders)
+        [&] { RemoveFile(Path("day/c.txt")); },                        // 10
     };
-    for (int failAt = 1; failAt <= 5; ++failAt) {
-        std::filesystem::remove(Path("mark"));
-        std::filesystem::remove(Path("a.txt"));
-        std::filesystem::remove(Path("b.txt"));
-        std::filesystem::remove(Path("log.txt"));
+    // The write that fails at each step, and where the file of the first write is then.
+    struct Case {
+        size_t failed;
+        const char* fileAt;
+    };
+    const std::vector<Case> cases = {{0, ""},      {0, "a.txt"}, {1, "a.txt"},     {2, "a.txt"},     {3, "a.txt"},
+                                     {3, "b.txt"}, {4, "b.txt"}, {4, "day/c.txt"}, {4, "day/c.txt"}, {5, "day/c.txt"}};
+    for (int failAt = 1; failAt <= int(cases.size()); ++failAt) {
+        SCOPED_TRACE("step " + std::to_string(failAt) + " fails");
+        for (const char* name : {"mark", "a.txt", "b.txt", "day/c.txt", "log.txt"}) std::filesystem::remove(Path(name));
         FileWriteFaults faults{.failAt = failAt};
         InjectFileWriteFaults(&faults);
-        int failed = 0;
-        for (size_t i = 0; i < writes.size(); ++i) {
+        size_t failed = writes.size();
+        for (size_t i = 0; i < writes.size() && failed == writes.size(); ++i) {
             try {
                 writes[i]();
             } catch (const FileError&) {
-                failed = static_cast<int>(i) + 1;
-                break;
+                failed = i;
             }
         }
         InjectFileWriteFaults(nullptr);
-        EXPECT_EQ(failed, failAt);
+        const Case& c = cases[size_t(failAt - 1)];
+        EXPECT_EQ(failed, c.failed);
         EXPECT_EQ(faults.count, failAt);
-        if (failAt == 3) {
+        for (const char* name : {"a.txt", "b.txt", "day/c.txt"}) {
+            EXPECT_EQ(FileExists(Path(name)), name == std::string(c.fileAt)) << name;
+        }
+        if (*c.fileAt) {
+            EXPECT_EQ(ReadFileBytes(Path(c.fileAt)), "a\r\n");
+        }
+        if (failAt == 4) {
             EXPECT_FALSE(FileExists(Path("log.txt")));  // an append that failed added nothing
         }
     }
+    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"day", "log.txt", "mark"}));
+}
+
+TEST_F(TextFileTest, OnlyTheTemporaryFilesOfAReplacementAreTakenForLeftovers) {
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    for (const Case& c :
+         {Case{".501.xml.tmp-aZ09xY", true}, Case{".ZIVOSales.ini.tmp-000000", true},
+          Case{"Pakbon.pdf.tmp-Ab12Cd", true},  // as saved documents had it
+          Case{".x.tmp-abcdef", true}, Case{".501.xml.tmp-aZ09x", false}, Case{".501.xml.tmp-aZ09xYz", false},
+          Case{".501.xml.tmp-aZ09-Y", false}, Case{".501.xml.aZ09xY", false}, Case{".501.xml.tmp_aZ09xY", false},
+          Case{"..tmp-abcdef", false}, Case{".tmp-abcdef", false}, Case{"501.xml", false}, Case{".501.xml.tmp-", false},
+          Case{"501.xml.tmp", false}, Case{"", false}})
+        EXPECT_EQ(IsTemporaryFileName(c.name), c.temporary) << c.name;
+}
+
+TEST_F(TextFileTest, ACrashWhileReplacingLeavesTheEarlierFileAndATemporaryFileKnownAsOne) {
+    const std::string path = Path("123.xml");
+    WriteFileBytes(path, "old\r\n");
+    WriteFileBytes(Path(".123.xml.tmp-abc"), "not ours\r\n");
+    const std::string leftover = CrashWhileReplacing(path, "a longer new text\r\n");
+    ASSERT_NE(leftover, "");
+    EXPECT_TRUE(IsTemporaryFileName(leftover)) << leftover;
+    EXPECT_EQ(ReadFileBytes(path), "old\r\n");
+
+    RemoveTemporaryFiles(folder.Path());
+    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{".123.xml.tmp-abc", "123.xml"}));
+    RemoveTemporaryFiles(Path("no-such-folder"));  // nothing to clear is no failure
 }
 
 TEST_F(TextFileTest, AMoveNeverReplacesAFile) {
