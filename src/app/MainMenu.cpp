@@ -8,6 +8,7 @@
 
 void StartMainMenu() {
     LoadSettings();
+    RemoveTemporaryFilesOfACrash();
     const bool connected = ConnectDatabaseOrTell();
     CreateDayLogIfMissing();
     WindowTitles.mainMenu = "ZIVO // Sales - geen klant geselecteerd";

@@ -4,10 +4,11 @@
 
 #include "base/PersonPort.h"
 
-// Loads the settings, connects (telling the person when that fails), creates today's day
-// log when missing, says that no customer is selected and resumes the customer of an
-// order left open. Without a connection there is nothing to resume: the selection is
-// only cleared, so that the connection message stays the one message of the start.
+// Loads the settings, removes the temporary files a crash left, connects (telling the
+// person when that fails), creates today's day log when missing, says that no customer is
+// selected and resumes the customer of an order left open. Without a connection there is
+// nothing to resume: the selection is only cleared, so that the connection message stays
+// the one message of the start.
 void StartMainMenu();
 
 // Opens the screen modally unless a guard refuses: no valid personnel number (-1) for

@@ -4,6 +4,9 @@
 #include "base/TextFile.h"
 #include "context/Settings.h"
 
+#include <algorithm>
+#include <filesystem>
+
 std::string BestelFolder() { return Settings.ExeFolder + "/bestel"; }
 
 std::string DayFolderFor(const std::string& yyyymmdd) { return BestelFolder() + "/" + yyyymmdd; }
@@ -17,6 +20,18 @@ std::string EnsureTodayFolder() {
 }
 
 std::string DayLogPath() { return TodayFolder() + "/LogVandaag.txt"; }
+
+void RemoveTemporaryFilesOfACrash() {
+    RemoveTemporaryFiles(Settings.ExeFolder);
+    RemoveTemporaryFiles(BestelFolder());
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(BestelFolder(), error)) {
+        const std::string name = entry.path().filename();
+        if (name.size() == 8 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            entry.symlink_status(error).type() == std::filesystem::file_type::directory)
+            RemoveTemporaryFiles(entry.path());
+    }
+}
 
 void CreateDayLogIfMissing() {
     std::string path = DayLogPath();

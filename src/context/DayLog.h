@@ -14,6 +14,11 @@ std::string TodayFolder();
 std::string EnsureTodayFolder();
 std::string DayLogPath();
 
+// Removes the temporary files that a crash left in ExeFolder, in bestel and in the day
+// folders (base/TextFile.h: IsTemporaryFileName); everything else stays. For the start,
+// while no other copy can be writing there.
+void RemoveTemporaryFilesOfACrash();
+
 // Creates today's day log empty when it does not exist yet; an existing one is left alone.
 void CreateDayLogIfMissing();
 

@@ -4,6 +4,7 @@
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
+#include "support/CrashedWrite.h"
 #include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 #include "ui/ScreenRegistry.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 std::string Shown(Screen screen) { return "show: " + std::to_string(static_cast<int>(screen)); }
@@ -97,6 +99,40 @@ TEST_F(MainMenuTest, StartUpCreatesTodaysDayLogOnceAndKeepsAnExistingOne) {
         EXPECT_EQ(menu.windowTitle().toStdString(), "ZIVO // Sales - geen klant geselecteerd");
     }
     EXPECT_EQ(person.events, std::vector<std::string>{});
+}
+
+TEST_F(MainMenuTest, StartUpRemovesWhatACrashLeftInItsOwnFoldersAndNothingElse) {
+    SetFixedClock(LocalTime{2024, 1, 31, 14, 5});
+    // Our own files, each with a replacement that a crash cut off.
+    const std::vector<std::string> ours = {"assortiment.csv", "bestel/501.xml", "bestel/20240130/501.txt",
+                                           "bestel/20240131/Backup1405.txt"};
+    std::vector<std::string> leftovers;
+    for (const std::string& name : ours) {
+        ForceDirectories(std::filesystem::path(folder.File(name)).parent_path());
+        WriteFileBytes(folder.File(name), name + "\r\n");
+        const std::string leftover = CrashWhileReplacing(folder.File(name), "a longer new text\r\n");
+        ASSERT_NE(leftover, "") << name;
+        leftovers.push_back(std::filesystem::path(name).replace_filename(leftover));
+    }
+    leftovers.push_back("bestel/20240131/Pakbon.pdf.tmp-Ab12Cd");  // as saved documents had it
+    WriteFileBytes(folder.File(leftovers.back()), "%PDF");
+    // Names like ours that are not ours, and temporary names in folders that are not ours.
+    const std::vector<std::string> others = {".501.xml.abcdef",
+                                             "bestel/.501.xml.tmp-abc",
+                                             "bestel/20240130/501.txt.tmp",
+                                             "bestel/.501.xml.swp",
+                                             "eigen/.x.tmp-abcdef",
+                                             "bestel/archief/.501.xml.tmp-abcdef",
+                                             "bestel/2024013/.x.tmp-abcdef"};
+    for (const std::string& name : others) {
+        ForceDirectories(std::filesystem::path(folder.File(name)).parent_path());
+        WriteFileBytes(folder.File(name), "theirs\r\n");
+    }
+
+    form.show();
+    for (const std::string& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
+    for (const std::string& name : ours) EXPECT_EQ(ReadFileBytes(folder.File(name)), name + "\r\n");
+    for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(folder.File(name)), "theirs\r\n") << name;
 }
 
 TEST_F(MainMenuTest, StartUpResumesTheCustomerOfAnOpenOrderAndTheCaptionFollows) {
