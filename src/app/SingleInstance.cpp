@@ -8,9 +8,11 @@ std::unique_ptr<FileLock> ClaimExeFolder() {
     return std::make_unique<FileLock>(path);
 }
 
-std::string AlreadyRunningText() {
+std::optional<std::string> ReasonNotToRun(const FileLock& lock) {
+    if (lock.Held()) return std::nullopt;
     const std::string executable = ExecutablePath();
     const std::string folder = executable.substr(0, executable.rfind('/') + 1);
-    return "ZIVOSales draait al vanuit " + folder +
-           ". Er kan maar een ZIVOSales tegelijk met deze gegevens werken; dit programma stopt.";
+    const std::string onlyOne = ". Er kan maar een ZIVOSales tegelijk met deze gegevens werken; dit programma stopt.";
+    if (lock.HeldElsewhere()) return "ZIVOSales draait al vanuit " + folder + onlyOne;
+    return "ZIVOSales kan niet nagaan of het al draait vanuit " + folder + ": " + lock.Failure() + onlyOne;
 }

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     SetSoundPlayer(&sounds);
     // Before the database or any file is touched; the lock lasts as long as the process.
     const std::unique_ptr<FileLock> instance = ClaimExeFolder();
-    if (instance->HeldElsewhere()) {
-        person.Inform(AlreadyRunningText());
+    if (const std::optional<std::string> reason = ReasonNotToRun(*instance)) {
+        person.Inform(*reason);
         SetPersonPort(nullptr);
         return 1;
     }
