@@ -2,6 +2,7 @@
 
 #include "backoffice/OrderFiles.h"
 #include "base/PersonPort.h"
+#include "base/TextFile.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
@@ -60,14 +61,17 @@ bool DecideBackorder() {
     return true;
 }
 
-// Returns the numbers of the orders written.
+// Returns the numbers of the orders written. Their folders reach the disk once, after the
+// last file.
 std::vector<int> WriteFilesOfEveryOrder() {
+    FolderFlushes flushes;
     RowList& orders = DMsales->cdsDBsBestel;
     std::vector<int> written;
     for (orders.First(); !orders.Eof(); orders.Next()) {
         WriteOrderFiles();
         written.push_back(orders.AsInteger("bestelnummer"));
     }
+    flushes.Flush();
     return written;
 }
 }  // namespace

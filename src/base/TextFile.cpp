@@ -76,9 +76,19 @@ void FlushFolder(const std::string& folder, const std::string& path) {
 }
 
 // The folder flush after a rename: a step of its own for the seam.
-void FlushFolderAfterRename(const std::string& folder, const std::string& path) {
+void FlushFolderNow(const std::string& folder, const std::string& path) {
     if (InjectedFault()) ThrowFileError("Cannot flush the folder of", path);
     FlushFolder(folder, path);
+}
+
+FolderFlushes* gatheredFlushes = nullptr;
+
+// Flushes the folder now, or leaves it to the FolderFlushes that gathers them.
+void FlushFolderAfterRename(const std::string& folder, const std::string& path) {
+    if (gatheredFlushes)
+        gatheredFlushes->Add(folder, path);
+    else
+        FlushFolderNow(folder, path);
 }
 
 // The new contents in a temporary file beside the target, on disk; returns its name.
@@ -111,6 +121,31 @@ std::string WriteTemporary(const std::string& path, std::string_view bytes, mode
 }  // namespace
 
 void InjectFileWriteFaults(FileWriteFaults* faults) { writeFaults = faults; }
+
+FolderFlushes::FolderFlushes() : outer_(gatheredFlushes) { gatheredFlushes = this; }
+
+FolderFlushes::~FolderFlushes() {
+    gatheredFlushes = outer_;
+    // Cut short by a failure: what was renamed still gets its folder on disk, as far as it can.
+    for (const auto& [folder, path] : pending_) {
+        try {
+            FlushFolder(folder, path);
+        } catch (const FileError&) {}
+    }
+}
+
+void FolderFlushes::Add(const std::string& folder, const std::string& path) {
+    for (const auto& [pendingFolder, pendingPath] : pending_)
+        if (pendingFolder == folder) return;
+    pending_.emplace_back(folder, path);
+}
+
+void FolderFlushes::Flush() {
+    while (!pending_.empty()) {
+        FlushFolderNow(pending_.front().first, pending_.front().second);
+        pending_.erase(pending_.begin());
+    }
+}
 
 void CreateFileDurably(const std::string& path) {
     if (InjectedFault()) ThrowFileError("Cannot create", path);

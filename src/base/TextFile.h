@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr const char* kLineEnd = "\r\n";
@@ -46,6 +47,27 @@ bool FileExists(const std::string& path);
 
 // Creates the folder and any missing parents; false when it cannot be made.
 bool ForceDirectories(const std::string& path);
+
+// Gathers the folder flushes of the replacements and moves made while it lives, so that a
+// step that writes many files into few folders flushes each folder once: in Flush(), which
+// the step runs before whatever relies on the files. Flush() throws FileError as the
+// flushes would (each folder is one step of the seam below); folders left unflushed by a
+// failure are flushed when it ends, without throwing.
+class FolderFlushes {
+public:
+    FolderFlushes();
+    ~FolderFlushes();
+    FolderFlushes(const FolderFlushes&) = delete;
+    FolderFlushes& operator=(const FolderFlushes&) = delete;
+
+    void Flush();
+    // For the writes above: the folder, and the path an error names.
+    void Add(const std::string& folder, const std::string& path);
+
+private:
+    FolderFlushes* outer_;
+    std::vector<std::pair<std::string, std::string>> pending_;
+};
 
 // Whether the name is one that a replacement gives its temporary file: a dot, the file's
 // own name, ".tmp-" and six letters or digits. A name without the first dot, as saved

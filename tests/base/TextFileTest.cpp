@@ -121,6 +121,32 @@ TEST_F(TextFileTest, TheSeamCountsEveryWriteAndFolderFlushAndFailsOnlyTheOneAske
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"day", "log.txt", "mark"}));
 }
 
+TEST_F(TextFileTest, GatheredFolderFlushesComeOncePerFolderWhenAskedFor) {
+    ForceDirectories(Path("day"));
+    // Three writes into two folders: the two flushes are steps 4 and 5.
+    for (int failAt : {0, 4, 5}) {
+        SCOPED_TRACE("step " + std::to_string(failAt) + " fails");
+        FileWriteFaults faults{.failAt = failAt};
+        InjectFileWriteFaults(&faults);
+        bool failed = false;
+        try {
+            FolderFlushes flushes;
+            WriteFileBytes(Path("1.xml"), "a\r\n");
+            WriteFileBytes(Path("day/1.txt"), "b\r\n");
+            MoveFileNoReplace(Path("1.xml"), Path("2.xml"));
+            EXPECT_EQ(faults.count, 3);
+            flushes.Flush();
+        } catch (const FileError&) {
+            failed = true;
+        }
+        InjectFileWriteFaults(nullptr);
+        EXPECT_EQ(failed, failAt != 0);
+        EXPECT_EQ(faults.count, failAt ? failAt : 5);
+        EXPECT_EQ(ReadFileBytes(Path("2.xml")), "a\r\n");
+        std::filesystem::remove(Path("2.xml"));
+    }
+}
+
 TEST_F(TextFileTest, OnlyTheTemporaryFilesOfAReplacementAreTakenForLeftovers) {
     struct Case {
         const char* name;
