@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -107,34 +108,65 @@ void SendKey(QWidget* field, uint64_t time, int key, const QString& text) {
     }
 }
 
+// The screen lives in main's QApplication and goes before it: a QApplication left to the
+// static destructors at exit outlives Qt's own thread storage and crashes.
+std::unique_ptr<TFormSchapcontrole> form;
+
+// Types the code key by key and Enter into the field, and returns the milliseconds taken.
+double TypeScan(QWidget* field, uint64_t& time, const std::string& code) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const char c : code) SendKey(field, time += 4, c, QString(QChar(c)));
+    SendKey(field, time += 4, Qt::Key_Return, "\r");
+    time += 500;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Range 0: the key watcher off; 1: on, as in the program.
 void ScanRestockKeyByKey(benchmark::State& state) {
     Shelf();
-    static int argc = 1;
-    static char name[] = "bench_shelf_scan";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    static TFormSchapcontrole form;
-    form.show();
+    if (!form) form = std::make_unique<TFormSchapcontrole>();
+    form->show();
     std::optional<QtPerson> watcher;
     if (state.range(0)) watcher.emplace();
-    QLineEdit* field = form.findChild<QLineEdit*>("EditScanRestock");
+    QLineEdit* field = form->findChild<QLineEdit*>("EditScanRestock");
     field->setFocus();
     std::vector<double> millis;
     uint64_t time = 1000;
     int n = 1;
     for (auto _ : state) {
-        const QString code = QString::fromStdString(BenchDatabase::Ean(n));
-        const auto start = std::chrono::steady_clock::now();
-        for (const QChar c : code) SendKey(field, time += 4, c.unicode(), QString(c));
-        SendKey(field, time += 4, Qt::Key_Return, "\r");
-        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        time += 500;
+        millis.push_back(TypeScan(field, time, BenchDatabase::Ean(n)));
         n = n % kLinesPerReturnOrder + 1;
     }
     ReportMedian(state, millis);
 }
 BENCHMARK(ScanRestockKeyByKey)->ArgName("watcher")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor of a scan typed into a screen: the same keys into the line edit of a bare Qt
+// window whose Enter does nothing.
+void ScanKeyByKeyIntoABareWindow(benchmark::State& state) {
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+    window.show();
+    field->setFocus();
+    std::vector<double> millis;
+    uint64_t time = 1000;
+    int n = 1;
+    for (auto _ : state) {
+        millis.push_back(TypeScan(field, time, BenchDatabase::Ean(n)));
+        field->clear();
+        n = n % kLinesPerReturnOrder + 1;
+    }
+    ReportMedian(state, millis);
+}
+BENCHMARK(ScanKeyByKeyIntoABareWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    form.reset();
+    return 0;
+}
