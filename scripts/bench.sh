@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build="$root/build"
 
-scripts/build.sh
+benchmarks=()
+for source in bench/*.cpp; do benchmarks+=("bench_$(basename "$source" .cpp)"); done
+scripts/build.sh "${benchmarks[@]}"
 
 dbdir="$build/bench-mariadb"
 results=$(mktemp -d)
