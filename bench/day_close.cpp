@@ -2,6 +2,7 @@
 // order lines): the differences between the count and what the van should hold, and one
 // scan into the count (EAN lookup, the count written, the counted list and its summary
 // brought up to date), with the counted list or the differences shown.
+#include "Median.h"
 #include "backoffice/DayClose.h"
 #include "backoffice/VanCount.h"
 #include "support/BenchData.h"
@@ -49,12 +50,16 @@ void OneScan(benchmark::State& state) {
     TDayClose screen;
     screen.FormShow();
     if (state.range(1) == 1) screen.PageControlChange(DayCloseTab::Differences);
+    IterationTimes times;
     int article = 1;
     for (auto _ : state) {
+        times.Start();
         screen.scanText = Gs1Code(article);
         screen.Scan();
+        times.Stop();
         article = article % counted + 1;
     }
+    times.Report(state);
     if (!person.events.empty()) state.SkipWithError(person.events.front().c_str());
 }
 BENCHMARK(OneScan)

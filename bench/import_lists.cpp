@@ -2,6 +2,7 @@
 // included, beside the same rows loaded with LOAD DATA LOCAL INFILE from ready-made
 // tab-separated files: the floor that the server itself sets. Each round replaces the
 // full table, as a repeated synchronisation does. Run through scripts/bench.sh.
+#include "Median.h"
 #include "backoffice/ListSync.h"
 #include "backoffice/VanStockSync.h"
 #include "base/TextFile.h"
@@ -107,26 +108,34 @@ void Check(benchmark::State& state, const std::string& table) {
     if (Shared().Count(table) != kRows) state.SkipWithError(("wrong row count in " + table).c_str());
 }
 
-void BM_ImportAssortment(benchmark::State& state) {
+// Each round timed and the table's rows counted afterwards.
+template <class Round>
+void Rounds(benchmark::State& state, const std::string& table, Round round) {
     Shared();
-    for (auto _ : state) ImportAssortment();
-    Check(state, "assortiment");
+    IterationTimes times;
+    for (auto _ : state) {
+        times.Start();
+        round();
+        times.Stop();
+    }
+    times.Report(state);
+    Check(state, table);
+}
+
+void BM_ImportAssortment(benchmark::State& state) {
+    Rounds(state, "assortiment", [] { ImportAssortment(); });
 }
 
 void BM_LoadDataAssortment(benchmark::State& state) {
-    for (auto _ : state) Shared().LoadData("assortiment", "assortiment.tsv");
-    Check(state, "assortiment");
+    Rounds(state, "assortiment", [] { Shared().LoadData("assortiment", "assortiment.tsv"); });
 }
 
 void BM_ImportVanStock(benchmark::State& state) {
-    Shared();
-    for (auto _ : state) ImportVanStock();
-    Check(state, "voorraad");
+    Rounds(state, "voorraad", [] { ImportVanStock(); });
 }
 
 void BM_LoadDataVanStock(benchmark::State& state) {
-    for (auto _ : state) Shared().LoadData("voorraad", "voorraad.tsv");
-    Check(state, "voorraad");
+    Rounds(state, "voorraad", [] { Shared().LoadData("voorraad", "voorraad.tsv"); });
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // the EAN lookup, the line written into the return order and both grids reloaded. Then
 // the same scan typed into the screen key by key as the scanner does, with the program's
 // key watcher (which tells the scanner's bursts from typing) on and off.
+#include "Median.h"
 #include "context/Selection.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
@@ -16,10 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace {
 constexpr int kLinesPerReturnOrder = 20;
@@ -52,24 +51,19 @@ TShelfCheck& Shelf() {
     return shelf;
 }
 
-void ReportMedian(benchmark::State& state, std::vector<double>& millis) {
-    std::nth_element(millis.begin(), millis.begin() + millis.size() / 2, millis.end());
-    state.counters["median_ms"] = millis[millis.size() / 2];
-}
-
 // Scans an article that is on the order already: its line is raised.
 void ScanRaisesALine(benchmark::State& state, ShelfSide side) {
     TShelfCheck& shelf = Shelf();
-    std::vector<double> millis;
+    IterationTimes times;
     int n = 1;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        times.Start();
         (side == ShelfSide::Restock ? shelf.scanRestock : shelf.scanReturnAndDestroy) = BenchDatabase::Ean(n);
         side == ShelfSide::Restock ? shelf.ScanRestock() : shelf.ScanReturnAndDestroy();
-        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.Stop();
         n = n % kLinesPerReturnOrder + 1;
     }
-    ReportMedian(state, millis);
+    times.Report(state);
 }
 void ScanRestockRaisesALine(benchmark::State& state) { ScanRaisesALine(state, ShelfSide::Restock); }
 void ScanDestroyRaisesALine(benchmark::State& state) { ScanRaisesALine(state, ShelfSide::ReturnAndDestroy); }
@@ -82,20 +76,20 @@ void ScanRestockMakesALine(benchmark::State& state) {
     TShelfCheck& shelf = Shelf();
     TDMsales& dm = *DMsales;
     const std::string order = dm.cdsDBsBestel.AsString("bestelnummer");
-    std::vector<double> millis;
+    IterationTimes times;
     int n = 1000;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        times.Start();
         shelf.scanRestock = BenchDatabase::Ean(n);
         shelf.ScanRestock();
-        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.Stop();
         state.PauseTiming();
         dm.DBsales.Execute("delete from bestelregels where bestelnummer=" + order + " and linenummer>" +
                            std::to_string(kLinesPerReturnOrder));
         state.ResumeTiming();
         n = n >= 40000 ? 1000 : n + 1;
     }
-    ReportMedian(state, millis);
+    times.Report(state);
 }
 BENCHMARK(ScanRestockMakesALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -107,34 +101,65 @@ void SendKey(QWidget* field, uint64_t time, int key, const QString& text) {
     }
 }
 
+// The screen lives in main's QApplication and goes before it: a QApplication left to the
+// static destructors at exit outlives Qt's own thread storage and crashes.
+std::unique_ptr<TFormSchapcontrole> form;
+
+// Types the code key by key and Enter into the field, timed.
+void TypeScan(QWidget* field, uint64_t& time, const std::string& code, IterationTimes& times) {
+    times.Start();
+    for (const char c : code) SendKey(field, time += 4, c, QString(QChar(c)));
+    SendKey(field, time += 4, Qt::Key_Return, "\r");
+    times.Stop();
+    time += 500;
+}
+
 // Range 0: the key watcher off; 1: on, as in the program.
 void ScanRestockKeyByKey(benchmark::State& state) {
     Shelf();
-    static int argc = 1;
-    static char name[] = "bench_shelf_scan";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    static TFormSchapcontrole form;
-    form.show();
+    if (!form) form = std::make_unique<TFormSchapcontrole>();
+    form->show();
     std::optional<QtPerson> watcher;
     if (state.range(0)) watcher.emplace();
-    QLineEdit* field = form.findChild<QLineEdit*>("EditScanRestock");
+    QLineEdit* field = form->findChild<QLineEdit*>("EditScanRestock");
     field->setFocus();
-    std::vector<double> millis;
+    IterationTimes times;
     uint64_t time = 1000;
     int n = 1;
     for (auto _ : state) {
-        const QString code = QString::fromStdString(BenchDatabase::Ean(n));
-        const auto start = std::chrono::steady_clock::now();
-        for (const QChar c : code) SendKey(field, time += 4, c.unicode(), QString(c));
-        SendKey(field, time += 4, Qt::Key_Return, "\r");
-        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        time += 500;
+        TypeScan(field, time, BenchDatabase::Ean(n), times);
         n = n % kLinesPerReturnOrder + 1;
     }
-    ReportMedian(state, millis);
+    times.Report(state);
 }
 BENCHMARK(ScanRestockKeyByKey)->ArgName("watcher")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor of a scan typed into a screen: the same keys into the line edit of a bare Qt
+// window whose Enter does nothing.
+void ScanKeyByKeyIntoABareWindow(benchmark::State& state) {
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+    window.show();
+    field->setFocus();
+    IterationTimes times;
+    uint64_t time = 1000;
+    int n = 1;
+    for (auto _ : state) {
+        TypeScan(field, time, BenchDatabase::Ean(n), times);
+        field->clear();
+        n = n % kLinesPerReturnOrder + 1;
+    }
+    times.Report(state);
+}
+BENCHMARK(ScanKeyByKeyIntoABareWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    form.reset();
+    return 0;
+}

@@ -1,5 +1,6 @@
 // The store's hot paths on a large database: opening the whole article list, one EAN
 // lookup, one highest-line-number read and one available-stock query.
+#include "Median.h"
 #include "support/BenchData.h"
 
 #include <benchmark/benchmark.h>
@@ -23,15 +24,19 @@ BENCHMARK(OpenWholeArticleList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void EanLookup(benchmark::State& state) {
     TDMsales& dm = Data().Dm();
+    IterationTimes times;
     int n = 1;
     for (auto _ : state) {
+        times.Start();
         dm.CloseAPNinfo();
         dm.DBsAPNinfo.SetLine(7, "where EAN=:ean");
         dm.DBsAPNinfo.SetParam("ean", SqlValue::Str(BenchDatabase::Ean(n)));
         dm.OpenAPNinfo();
+        times.Stop();
         if (dm.cdsDBsAPNinfo.RecordCount() != 1) state.SkipWithError("lookup found no article");
         n = (n + 997) % 50000 + 1;
     }
+    times.Report(state);
 }
 BENCHMARK(EanLookup)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

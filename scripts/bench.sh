@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks against a private MariaDB server of their own.
+# Builds and runs the benchmarks against a private MariaDB server of their own, and ends
+# with one table: each hot path's median beside the floor measured in the same run.
 #   scripts/bench.sh [benchmark filter]   e.g. scripts/bench.sh EanLookup
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build="$root/build"
 
-scripts/build.sh
+benchmarks=()
+for source in bench/*.cpp; do benchmarks+=("bench_$(basename "$source" .cpp)"); done
+scripts/build.sh "${benchmarks[@]}"
 
 dbdir="$build/bench-mariadb"
-trap '"$root/scripts/mariadb-private.sh" stop "$dbdir"' EXIT
+results=$(mktemp -d)
+trap '"$root/scripts/mariadb-private.sh" stop "$dbdir"; rm -rf "$results"' EXIT
 "$root/scripts/mariadb-private.sh" start "$dbdir"
 export ZIVO_TEST_MYSQL_SOCKET="$dbdir/mysqld.sock"
 export ZIVO_SOURCE_DIR="$root"
@@ -19,5 +23,49 @@ filter=${1:-.}
 for program in "$build"/bench/bench_*; do
   [[ -x "$program" ]] || continue
   echo "== $(basename "$program")"
-  "$program" --benchmark_filter="$filter"
+  "$program" --benchmark_filter="$filter" --benchmark_out="$results/$(basename "$program").json" \
+    --benchmark_out_format=json
 done
+
+# hot path | our benchmark | floor | floor's benchmark (names without min_time and repeats)
+ratios='shelf scan, line raised|ScanRestockRaisesALine|bare indexed lookup|IndexedLookup
+shelf scan typed into the screen|ScanRestockKeyByKey/watcher:1|bare Qt window|ScanKeyByKeyIntoABareWindow
+picking scan with stock check|ScanWithStockCheck|bare indexed lookup|IndexedLookup
+record a pick, 200 to pick|RecordOnePick/200|empty transaction|EmptyTransaction
+day-close scan, differences shown|OneScan/counted:20000/differences:1|empty transaction|EmptyTransaction
+EAN lookup|EanLookup|bare indexed lookup|IndexedLookup
+van stock import|BM_ImportVanStock|LOAD DATA|BM_LoadDataVanStock
+assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment'
+
+# A benchmark's median in ms: of its repetitions where it repeats, else of its timed
+# iterations (the counter median_ms), else the mean of its iterations.
+echo
+echo "== ratios to the floor (medians in ms, this run)"
+cat "$results"/*.json 2>/dev/null | awk -v ratios="$ratios" '
+  function value(line) { sub(/^[^:]*: */, "", line); sub(/,$/, "", line); gsub(/"/, "", line); return line }
+  function ms(v, unit) { return unit == "ns" ? v / 1e6 : unit == "us" ? v / 1e3 : unit == "s" ? v * 1e3 : v }
+  function median(base) {
+    if ((base "_median") in real) return real[base "_median"]
+    if (base in counted) return counted[base]
+    if (base in real) return real[base]
+    return ""
+  }
+  /^ *"name":/ { name = value($0); gsub(/\/min_time:[0-9.]+|\/repeats:[0-9]+/, "", name) }
+  /^ *"real_time":/ { time = value($0) }
+  /^ *"time_unit":/ { unit = value($0) }
+  /^ *"median_ms":/ { med = value($0) }
+  /^ *}/ && name != "" {
+    real[name] = ms(time, unit)
+    if (med != "") counted[name] = med
+    name = ""; med = ""
+  }
+  END {
+    printf "%-36s %10s  %-20s %10s %8s\n", "hot path", "ours", "floor", "floor", "ratio"
+    n = split(ratios, rows, "\n")
+    for (i = 1; i <= n; ++i) {
+      split(rows[i], f, "|")
+      ours = median(f[2]); floor = median(f[4])
+      if (ours == "" || floor == "") continue
+      printf "%-36s %10.3f  %-20s %10.3f %8.2f\n", f[1], ours, f[3], floor, (floor > 0 ? ours / floor : 0)
+    }
+  }'

@@ -3,7 +3,8 @@
 // the table is never seen half emptied and a failure leaves the old rows in place.
 // Rows are offered in file order under their key: the first row of a key is kept and
 // later ones are passed over, as the table's unique key would. While the rows go in,
-// the person sees which list and how many lines so far.
+// the person sees which list and how many lines so far. A table of whole numbers can take
+// its rows through the server's bulk load, which is several times cheaper than inserts.
 #pragma once
 
 #include "store/BatchInsert.h"
@@ -16,8 +17,12 @@
 
 class TableImport {
 public:
-    // Begins the unit and deletes every row of the table (through DBsQueryTrans).
-    TableImport(const std::string& table, size_t columns, std::string listName);
+    enum class Rows { Inserted, BulkLoaded };
+
+    // Begins the unit and deletes every row of the table (through DBsQueryTrans). BulkLoaded:
+    // the rows of whole numbers that fit go in with the server's bulk load at Commit (with
+    // inserts when the server refuses bulk loads).
+    TableImport(const std::string& table, size_t columns, std::string listName, Rows rows = Rows::Inserted);
     ~TableImport();
     TableImport(const TableImport&) = delete;
     TableImport& operator=(const TableImport&) = delete;
@@ -34,9 +39,13 @@ public:
 
 private:
     void ShowProgress();
+    void LoadBulk();
 
     Transaction unit_;
+    std::string table_;
     BatchInsert rows_;
+    bool bulk_;
+    std::vector<std::vector<SqlValue>> bulkRows_;
     std::string listName_;
     std::unordered_set<int32_t> keys_;
     size_t lines_ = 0;

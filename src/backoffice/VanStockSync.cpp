@@ -19,7 +19,7 @@ const std::string kCoveredOrders = "status=1 and uploaddatum is not null and DAT
 
 // Replaces the stock rows and returns the stamp line.
 std::string ImportStockRows() {
-    TableImport import("voorraad", 2, "Voorraad");
+    TableImport import("voorraad", 2, "Voorraad", TableImport::Rows::BulkLoaded);
     const std::string bytes = ReadFileBytes(VanStockFilePath());
     const std::vector<std::string_view> lines = TextLines(bytes);
     std::string stamp = lines.empty() ? std::string() : std::string(lines.front());

@@ -6,7 +6,9 @@
 #include <errmsg.h>
 #include <mysqld_error.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -38,6 +40,16 @@ void DescribeFields(RowData& data, MYSQL_FIELD* fields, unsigned count) {
     data.fields.reserve(count);
     for (unsigned i = 0; i < count; ++i) data.fields.push_back({fields[i].name, KindOf(fields[i].type)});
 }
+
+// The one name under which LoadRows hands its rows to the server.
+constexpr char kLoadedRowsName[] = "zivo-rows";
+
+int LoadError(void*, char* message, unsigned size) {
+    std::snprintf(message, size, "%s", "Only rows handed over by the program itself are loaded");
+    return CR_UNKNOWN_ERROR;
+}
+
+void LoadEnd(void*) {}
 
 struct ResultFree {
     void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
@@ -93,6 +105,9 @@ bool Connection::Connect(const ConnectionParams& params) {
     const auto writeTimeout = static_cast<unsigned>(params.writeTimeout.count());
     mysql_options(handle.get(), MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     mysql_options(handle.get(), MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
+    unsigned loadLocal = 1;
+    mysql_options(handle.get(), MYSQL_OPT_LOCAL_INFILE, &loadLocal);
+    mysql_set_local_infile_handler(handle.get(), LoadInit, LoadRead, LoadEnd, LoadError, &loading_);
 
     std::string host = params.host;
     std::string socket;
@@ -117,6 +132,35 @@ bool Connection::Connect(const ConnectionParams& params) {
 }
 
 void Connection::Disconnect() { handle_.reset(); }
+
+// Client side of LOAD DATA LOCAL: the rows that LoadRows holds, under their own name only.
+int Connection::LoadInit(void** state, const char* name, void* loading) {
+    *state = loading;
+    const auto* rows = static_cast<const LoadedRows*>(loading);
+    return rows->bytes != nullptr && std::strcmp(name, kLoadedRowsName) == 0 ? 0 : 1;
+}
+
+int Connection::LoadRead(void* state, char* buffer, unsigned size) {
+    auto* rows = static_cast<LoadedRows*>(state);
+    if (!rows->bytes) return -1;
+    const size_t part = std::min<size_t>(size, rows->bytes->size() - rows->sent);
+    std::memcpy(buffer, rows->bytes->data() + rows->sent, part);
+    rows->sent += part;
+    return static_cast<int>(part);
+}
+
+uint64_t Connection::LoadRows(const std::string& table, const std::string& rows) {
+    FailIfInjected();
+    MYSQL* mysql = Ready();
+    loading_ = {&rows, 0};
+    struct EndLoad {
+        LoadedRows& loading;
+        ~EndLoad() { loading = {}; }
+    } endLoad{loading_};
+    const std::string sql = std::string("load data local infile '") + kLoadedRowsName + "' into table " + table;
+    if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) Fail(mysql_errno(mysql), mysql_error(mysql));
+    return mysql_affected_rows(mysql);
+}
 
 MYSQL* Connection::Handle() { return Ready(); }
 

@@ -70,6 +70,13 @@ public:
     // For statements that need the client's escaping (the benchmark's bulk loads).
     MYSQL* Handle();
 
+    // Loads rows into the table with the server's bulk load (LOAD DATA LOCAL) from bytes in
+    // memory: fields separated by tabs, each row ended by "\n", "\N" for null. The client
+    // hands the server nothing but these bytes: a request for any file, at any time, is
+    // refused. As with every LOAD DATA LOCAL, a row the table cannot take is passed over.
+    // Returns the rows the table took.
+    uint64_t LoadRows(const std::string& table, const std::string& rows);
+
     // Installs the fault seam (nullptr removes it).
     void InjectFaults(StatementFaults* faults) { faults_ = faults; }
 
@@ -86,7 +93,18 @@ private:
     RowData QueryOnce(const std::string& sql, const std::vector<SqlValue>& values);
     void FailIfInjected();
 
+    // What the bulk load hands over while LoadRows runs.
+    struct LoadedRows {
+        const std::string* bytes = nullptr;
+        size_t sent = 0;
+    };
+
+    // The client library's calls for the bulk load's rows.
+    static int LoadInit(void** state, const char* name, void* loading);
+    static int LoadRead(void* state, char* buffer, unsigned size);
+
     Handle_ handle_;
+    LoadedRows loading_;
     std::optional<ConnectionParams> params_;
     std::string lastError_;
     unsigned lastErrorNumber_ = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,20 @@ public:
     }
     void AppendNull() { cells_.push_back({arena_.size(), -1}); }
 
+    // Changes in place, for a list that mirrors a statement instead of reading its rows
+    // again. A cell is given as its text, or nullopt for null.
+    void SetCell(size_t row, size_t column, std::optional<std::string_view> text);
+    void EraseRow(size_t row);
+    // REQUIRES: one cell per field.
+    void InsertRow(size_t row, const std::vector<std::optional<std::string_view>>& cells);
+
 private:
     struct CellRef {
         size_t offset;
         int64_t length;  // -1 for null
     };
     const CellRef& Cell(size_t row, size_t column) const { return cells_[row * fields.size() + column]; }
+    CellRef Stored(std::optional<std::string_view> text);
 
     std::vector<CellRef> cells_;
     std::string arena_;

@@ -13,6 +13,21 @@ void RowList::Open() {
     Run(BeforeOpen);
     data_ = query_.TakeResult();
     active_ = true;
+    Opened();
+}
+
+RowData& RowList::Rows() {
+    RequireActive();
+    return data_;
+}
+
+void RowList::ChangedInPlace() {
+    RequireActive();
+    Run(BeforeOpen);
+    Opened();
+}
+
+void RowList::Opened() {
     cursor_ = 0;
     eof_ = data_.RowCount() == 0;
     Notify(Change::Reset);

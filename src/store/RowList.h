@@ -57,6 +57,14 @@ public:
     // For grids: the snapshot itself.
     const RowData& Data() const { return data_; }
 
+    // Changing the snapshot in place, for a screen that knows what its own statements did to
+    // the rows and need not read a large list again: the caller makes the rows what a
+    // reopening would read, then calls ChangedInPlace(). REQUIRES: Active().
+    RowData& Rows();
+    // After changes through Rows(): the list is as if opened again (cursor on the first
+    // row, observers told, the open and move handlers run), without reading its query.
+    void ChangedInPlace();
+
     // Observers (grid models) hear when the snapshot or the cursor changed.
     enum class Change { Reset, Cursor };
     int Subscribe(std::function<void(Change)> observer);
@@ -67,6 +75,7 @@ private:
         if (handler) handler();
     }
     void Notify(Change change);
+    void Opened();
     int Column(const std::string& field) const;
     bool HasCurrentRow() const;
     void RequireActive() const;

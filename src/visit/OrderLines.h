@@ -1,8 +1,35 @@
 // Line numbers of order lines: a new line gets the order's highest line number plus one.
+// And the order of the lists of order lines, to put a changed line where reopening the
+// list would put it.
 #pragma once
 
+#include "store/RowData.h"
+#include "store/TextOrder.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The number for a new line of the order (1 for an order without lines). A failing read
 // reaches the caller.
 int NextLineNumber(const std::string& orderNumber);
+
+// The order of the order-line lists: by the article's category, subcategory and
+// description as the server sorts them (an article missing from the assortment first),
+// then by line number.
+class OrderLineOrder {
+public:
+    using Row = std::vector<std::optional<std::string_view>>;
+
+    // Reads the server's order of the assortment's columns; none when it cannot be had.
+    static std::optional<OrderLineOrder> Read();
+    // Where a row with these cells (in the list's field order) goes in the rows.
+    size_t PlaceOf(const RowData& rows, const Row& row) const;
+
+private:
+    OrderLineOrder(TextOrder cat, TextOrder subcat, TextOrder description)
+        : cat_(cat), subcat_(subcat), description_(description) {}
+
+    TextOrder cat_, subcat_, description_;
+};

@@ -10,8 +10,43 @@
 #include "visit/QuantityDialog.h"
 #include "visit/ScannedCode.h"
 
+#include <algorithm>
+
 namespace {
 std::string ApnText(int apn) { return std::to_string(apn); }
+
+// A row for a list of order lines: the given fields, every other field (the article's
+// description, category and subcategory) as in a row of the other list for the same article.
+OrderLineOrder::Row LineRow(const RowData& list, const RowData& from, size_t fromRow,
+                            const std::vector<std::pair<std::string_view, std::string_view>>& given) {
+    OrderLineOrder::Row row;
+    for (const FieldInfo& field : list.fields) {
+        const auto value =
+            std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == field.name; });
+        const int column = from.FieldIndex(field.name);
+        if (value != given.end())
+            row.push_back(value->second);
+        else if (column < 0 || from.IsNull(fromRow, static_cast<size_t>(column)))
+            row.push_back(std::nullopt);
+        else
+            row.push_back(from.Text(fromRow, static_cast<size_t>(column)));
+    }
+    return row;
+}
+
+size_t QuantityColumn(const RowData& rows) { return static_cast<size_t>(rows.FieldIndex("aantal")); }
+
+int Quantity(const RowData& rows, int row) {
+    return static_cast<int>(LeadingWholeNumber(rows.Text(static_cast<size_t>(row), QuantityColumn(rows))));
+}
+
+// A line's new quantity as the list would read it: a list that hides lines of 0 loses the line then.
+void SetQuantity(RowData& rows, int row, int quantity, bool hidesZero) {
+    if (quantity == 0 && hidesZero)
+        rows.EraseRow(static_cast<size_t>(row));
+    else
+        rows.SetCell(static_cast<size_t>(row), QuantityColumn(rows), std::to_string(quantity));
+}
 }  // namespace
 
 void TPicking::FormShow() {
@@ -26,6 +61,7 @@ void TPicking::FormShow() {
     dm.OpenBestel();
     LocateVisitOrder("aanvul");
     PickedOrderNumber = dm.cdsDBsBestel.AsString("bestelnummer");
+    lineOrder_ = OrderLineOrder::Read();
     PageControlVerzamelgridsChange(PickingTab::ToPick);
     quantity = 1;
     scanText.clear();
@@ -132,6 +168,7 @@ void TPicking::RecordPick() {
     }
     TDMsales& dm = *DMsales;
     const RowList& toPick = dm.cdsDBsDestroyIt;
+    const int toPickRow = toPick.RecNo();
     const std::string toPickLine = toPick.AsString("linenummer");
     const int outstanding = toPick.AsInteger("aantal");
     const std::string pickedLine = std::to_string(NextLineNumber(PickedOrderNumber));
@@ -150,8 +187,12 @@ void TPicking::RecordPick() {
                  {{"serienummer", SqlValue::Str(scanText)}}},
             });
 
-    dm.ReopenDestroyIt();
-    dm.ReopenBestelitems();
+    if (written && ListsShowTheOrders()) {
+        ShowPick(toPickRow, outstanding - quantity, pickedLine, ApnText(*apn), quantity);
+    } else {
+        dm.ReopenDestroyIt();
+        dm.ReopenBestelitems();
+    }
     scanText.clear();
     quantity = 1;
     focus = FocusRequest::ScanField;
@@ -162,32 +203,84 @@ void TPicking::ChangePickedLineQuantity() {
     TDMsales& dm = *DMsales;
     RowList& picked = dm.cdsDBsBestelitems;
     if (picked.IsEmpty()) return;
+    const int pickedRow = picked.RecNo();
     const std::string apn = picked.AsString("apn");
     const int old = picked.AsInteger("aantal");
     const TQuantityDialog dialog = EditLineQuantity(picked, " uit aanvul-bestelling", QuantityWrite::ByCaller);
     if (dialog.Tag != 1) return;
     // The picked line's new quantity and the difference put back change together.
     std::vector<StatementText> correction = dialog.NewQuantityStatements();
-    correction.push_back(PutBackStatement(apn, old - dialog.quantity));
-    ExecAllOrNothing(dm, correction);
-    dm.ReopenBestelitems();
+    const PutBack putBack = PutBackStatement(apn, old - dialog.quantity);
+    correction.push_back(putBack.statement);
+    if (ExecAllOrNothing(dm, correction) && ListsShowTheOrders()) {
+        ShowCorrection(pickedRow, dialog.quantity, putBack, apn, old - dialog.quantity);
+    } else {
+        dm.ReopenBestelitems();
+        dm.ReopenDestroyIt();
+    }
     picked.Locate("apn", apn);
-    dm.ReopenDestroyIt();
     dm.cdsDBsDestroyIt.Locate("apn", apn);
 }
 
 // The statement that puts the difference back: a to-pick line of the article takes it; an
 // article that was picked completely gets a new to-pick line with it.
-StatementText TPicking::PutBackStatement(const std::string& apn, int difference) {
+TPicking::PutBack TPicking::PutBackStatement(const std::string& apn, int difference) {
     RowList& toPick = DMsales->cdsDBsDestroyIt;
     if (toPick.Locate("apn", apn))
-        return {{"update bestelregels set aantal= aantal+ " + std::to_string(difference),
-                 " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPick.AsString("linenummer")},
-                {}};
+        return {{{"update bestelregels set aantal= aantal+ " + std::to_string(difference),
+                  " where bestelnummer=" + ToPickOrderNumber + " and linenummer=" + toPick.AsString("linenummer")},
+                 {}},
+                toPick.RecNo()};
     const int line = NextLineNumber(ToPickOrderNumber);
-    return {{"insert into bestelregels values(" + ToPickOrderNumber + "," + std::to_string(line) + "," + apn + "," +
-             std::to_string(difference) + ")"},
-            {}};
+    return {{{"insert into bestelregels values(" + ToPickOrderNumber + "," + std::to_string(line) + "," + apn + "," +
+              std::to_string(difference) + ")"},
+             {}},
+            -1,
+            line};
+}
+
+bool TPicking::ListsShowTheOrders() const {
+    const TDMsales& dm = *DMsales;
+    return lineOrder_ && dm.cdsDBsDestroy.Active() && dm.cdsDBsBestel.Active() && dm.cdsDBsDestroyIt.Active() &&
+           dm.cdsDBsBestelitems.Active() && dm.cdsDBsDestroy.AsString("bestelnummer") == ToPickOrderNumber &&
+           dm.cdsDBsBestel.AsString("bestelnummer") == PickedOrderNumber;
+}
+
+// What a pick did, shown without reading the lists again: the to-pick line lowered or
+// gone, the new picked line in its place.
+void TPicking::ShowPick(int toPickRow, int left, const std::string& pickedLine, const std::string& apn, int picked) {
+    TDMsales& dm = *DMsales;
+    RowData& pickedRows = dm.cdsDBsBestelitems.Rows();
+    const std::string quantityText = std::to_string(picked);
+    const OrderLineOrder::Row row = LineRow(
+        pickedRows, dm.cdsDBsDestroyIt.Rows(), static_cast<size_t>(toPickRow),
+        {{"bestelnummer", PickedOrderNumber}, {"linenummer", pickedLine}, {"aantal", quantityText}, {"apn", apn}});
+    pickedRows.InsertRow(lineOrder_->PlaceOf(pickedRows, row), row);
+    SetQuantity(dm.cdsDBsDestroyIt.Rows(), toPickRow, left, true);
+    dm.cdsDBsDestroyIt.ChangedInPlace();
+    dm.cdsDBsBestelitems.ChangedInPlace();
+}
+
+// What a correction did, shown without reading the lists again: the picked line changed
+// or gone, the difference on the article's to-pick line or on a new one.
+void TPicking::ShowCorrection(int pickedRow, int now, const PutBack& putBack, const std::string& apn, int difference) {
+    TDMsales& dm = *DMsales;
+    RowData& toPickRows = dm.cdsDBsDestroyIt.Rows();
+    if (putBack.toPickRow >= 0) {
+        SetQuantity(toPickRows, putBack.toPickRow, Quantity(toPickRows, putBack.toPickRow) + difference, true);
+    } else if (difference != 0) {
+        const std::string lineText = std::to_string(putBack.newLine), quantityText = std::to_string(difference);
+        const OrderLineOrder::Row row = LineRow(
+            toPickRows, dm.cdsDBsBestelitems.Rows(), static_cast<size_t>(pickedRow),
+            {{"bestelnummer", ToPickOrderNumber}, {"linenummer", lineText}, {"aantal", quantityText}, {"apn", apn}});
+        toPickRows.InsertRow(lineOrder_->PlaceOf(toPickRows, row), row);
+    }
+    if (now == 0)
+        dm.cdsDBsBestelitems.Rows().EraseRow(static_cast<size_t>(pickedRow));  // its batch codes went with it
+    else
+        SetQuantity(dm.cdsDBsBestelitems.Rows(), pickedRow, now, false);
+    dm.cdsDBsBestelitems.ChangedInPlace();
+    dm.cdsDBsDestroyIt.ChangedInPlace();
 }
 
 void TPicking::PageControlVerzamelgridsChange(PickingTab shown) {

@@ -10,6 +10,7 @@
 
 #include "context/GuardedStatements.h"
 #include "visit/FocusRequest.h"
+#include "visit/OrderLines.h"
 #include "visit/ScannedCode.h"
 
 #include <functional>
@@ -62,13 +63,28 @@ public:
     std::function<void(bool booked)> scanBooked;
 
 private:
+    // Where a corrected quantity's difference goes back: the to-pick row that takes it, or
+    // the new to-pick line made for it.
+    struct PutBack {
+        StatementText statement;
+        int toPickRow = -1;
+        int newLine = 0;
+    };
+
     void RefuseScan();
-    StatementText PutBackStatement(const std::string& apn, int difference);
+    PutBack PutBackStatement(const std::string& apn, int difference);
+    // Whether both lists show the screen's two orders, so that what a pick or a correction
+    // did can be shown in them without reading them again.
+    bool ListsShowTheOrders() const;
+    void ShowPick(int toPickRow, int left, const std::string& pickedLine, const std::string& apn, int picked);
+    void ShowCorrection(int pickedRow, int now, const PutBack& putBack, const std::string& apn, int difference);
     // Tells that the scan was not booked, then shows the person why.
     void TellRefused(const std::string& message);
     void Tell(bool booked) const {
         if (scanBooked) scanBooked(booked);
     }
+
+    std::optional<OrderLineOrder> lineOrder_;  // none: the lists are read again after each change
 };
 
 // The van stock of the article less everything in "aanvul" orders plus everything in

@@ -1,6 +1,7 @@
 // Batched inserts inside a transaction on the real test server: a refused batch falls
 // back to single rows, a lost connection undoes the whole unit.
 #include "base/Errors.h"
+#include "base/TextFile.h"
 #include "store/BatchInsert.h"
 #include "support/TestDatabase.h"
 
@@ -49,4 +50,18 @@ TEST_F(BatchInsertTest, ALostConnectionFailsAndUndoesTheUnit) {
     EXPECT_EQ(QueryRows("select k,s from proef"), (std::vector<std::string>{"100|old"}));
     // Once the unit is over, the connection is made again as usual.
     EXPECT_EQ(dm.DBsales.Query("select count(*) from proef").Text(0, 0), "1");
+}
+
+// The bulk load takes the rows handed over in memory; a load of any file, asked for by a
+// statement or a server, gets nothing from the client.
+TEST_F(BatchInsertTest, TheBulkLoadTakesTheProgramsRowsAndNoFile) {
+    const std::string file = folder.File("proef.tsv");
+    WriteFileBytes(file, "7\tabc\n");
+    EXPECT_EQ(dm.DBsales.LoadRows("proef", "1\ta\n2\t\\N\n3\tb\n"), 3u);
+    EXPECT_EQ(QueryRows("select k,ifnull(s,'-') from proef order by k"),
+              (std::vector<std::string>{"1|a", "2|-", "3|b", "100|old"}));
+    for (const std::string& name : {file, std::string("zivo-rows")})
+        EXPECT_THROW(dm.DBsales.Execute("load data local infile '" + name + "' into table proef"), DatabaseError)
+            << name;
+    EXPECT_EQ(QueryInt("select count(*) from proef"), 4);
 }

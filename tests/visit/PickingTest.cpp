@@ -509,3 +509,99 @@ TEST_F(PickingTest, EachScanAndPickTellsWhetherItWasBookedBeforeAnyBox) {
         EXPECT_EQ(person.events, c.events);
     }
 }
+
+// A pick or a correction changes the two lists in place; after every step both lists,
+// their cursors and the batch codes are what reading them again gives.
+class PickingInPlaceTest : public PickingTest {
+protected:
+    void SetUp() override {
+        PickingTest::SetUp();
+        // Descriptions that the server's order sets apart from a plain byte order: case,
+        // accents, a trailing blank, a tab, an article missing from the assortment.
+        Exec(
+            "insert into assortiment (APN,omschrijving,cat,subcat) values"
+            "(501,'appel','Fruit','Appels'),(502,'Appel ','fruit','appels'),(503,'\xc9"
+            "clair','Bakkerij','Gebak'),"
+            "(504,'eclair','Bakkerij','Gebak'),(505,'Noten\t','Bakkerij','Gebak'),(506,'Noten','Bakkerij','Gebak'),"
+            "(507,'Zout','bakkerij','Gebak')");
+        int line = 2;
+        for (const int apn : {507, 506, 505, 504, 503, 502, 501, 501, 999001})
+            Exec("insert into bestelregels values(" + std::to_string(toPick) + "," + std::to_string(line++) + "," +
+                 std::to_string(apn) + ",4)");
+        screen.FormShow();
+    }
+    static std::string Render(const RowData& rows) {
+        std::string text;
+        for (size_t row = 0; row < rows.RowCount(); ++row) {
+            for (size_t column = 0; column < rows.fields.size(); ++column)
+                text += rows.IsNull(row, column) ? "<null>|" : std::string(rows.Text(row, column)) + "|";
+            text += "\n";
+        }
+        return text;
+    }
+    // The list and its cursor as shown, beside what reading its query now gives.
+    void ExpectAsRead(RowList& list) {
+        SCOPED_TRACE(list.Name());
+        // A correction whose article left the picked list closes the batch codes, as the
+        // failed search for it after reading the lists again does.
+        if (!list.Active()) return;
+        EXPECT_EQ(Render(list.Data()), Render(list.Query().TakeResult()));
+    }
+    void Pick(int apn, int quantity) {
+        screen.scanText = std::to_string(apn);
+        screen.quantity = quantity;
+        screen.RecordPick();
+    }
+    void Correct(int apn, int quantity) {
+        ASSERT_TRUE(dm.cdsDBsBestelitems.Locate("apn", std::to_string(apn)));
+        person.OnShow(Screen::NewAantal, [this, quantity] {
+            person.Shown<TQuantityDialog>().quantity = quantity;
+            person.Shown<TQuantityDialog>().Confirm();
+        });
+        screen.ChangePickedLineQuantity();
+    }
+};
+
+TEST_F(PickingInPlaceTest, PicksAndCorrectionsShowWhatReadingTheListsAgainShows) {
+    struct Step {
+        const char* what;
+        bool correct;
+        int apn;
+        int quantity;
+        std::string cursorApn;  // where a correction leaves both lists; a pick leaves them on their first row
+    };
+    const Step steps[] = {
+        {"a part of a line", false, 501, 1, ""},
+        {"the rest of it", false, 501, 3, ""},
+        {"the article's second line", false, 501, 4, ""},
+        {"an article missing from the assortment", false, 999001, 2, ""},
+        {"a description with a trailing blank", false, 502, 4, ""},
+        {"an accented description", false, 503, 4, ""},
+        {"its unaccented twin", false, 504, 2, ""},
+        {"a description ending in a tab", false, 505, 4, ""},
+        {"a category in small letters", false, 507, 4, ""},
+        {"nothing at all", false, 506, 0, ""},
+        {"a correction down, back onto the to-pick line", true, 504, 1, "504"},
+        {"a correction down, onto a new to-pick line", true, 505, 3, "505"},
+        {"a correction up, as a to-pick line below 0", true, 507, 6, "507"},
+        {"a correction to nothing", true, 502, 0, "502"},
+        {"a correction of the missing article", true, 999001, 5, "999001"},
+        {"the difference put back, picked again", false, 505, 1, ""},
+        {"a pick after the corrections", false, 506, 4, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.correct)
+            Correct(step.apn, step.quantity);
+        else
+            Pick(step.apn, step.quantity);
+        for (const std::string& event : person.events) EXPECT_FALSE(event.starts_with("inform")) << event;
+        person.events.clear();
+        for (RowList* list : {&dm.cdsDBsDestroyIt, &dm.cdsDBsBestelitems, &dm.cdsDBsBestelSN}) ExpectAsRead(*list);
+        for (RowList* list : {&dm.cdsDBsDestroyIt, &dm.cdsDBsBestelitems}) {
+            const Lines apns = Column(*list, "apn");
+            const auto found = std::find(apns.begin(), apns.end(), step.cursorApn);
+            EXPECT_EQ(list->RecNo(), found == apns.end() ? 0 : found - apns.begin()) << list->Name();
+        }
+    }
+}
