@@ -14,7 +14,7 @@ extern const std::vector<std::string> MemoCreateTabels;
 std::string QuoteIdentifier(const std::string& name);
 
 // The tables beyond the six of the script, each a CREATE TABLE IF NOT EXISTS statement:
-// the van count of the day close and the visit history. Each is created when missing and
+// the van count of the day close, the visit history and the day's route. Each is created when missing and
 // never altered; connecting and the creation script both make them.
 extern const std::vector<std::string> kAddedTables;
 
