@@ -9,6 +9,7 @@
 #include "visit/FrmBesteloverzicht.h"
 #include "visit/FrmKlantlijst.h"
 #include "visit/FrmNewAantal.h"
+#include "visit/FrmRoute.h"
 #include "visit/FrmSchapcontrole.h"
 #include "visit/FrmVerzamelen.h"
 
@@ -25,5 +26,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormOverzichtZIVOSales(mainMenu.get());
     new TFormPakbon(mainMenu.get());
     new TFormDagafsluiting(mainMenu.get());
+    new TFormRoute(mainMenu.get());
     return mainMenu;
 }

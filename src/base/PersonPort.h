@@ -20,6 +20,7 @@ enum class Screen {
     OverzichtZIVOSales,
     Pakbon,
     Dagafsluiting,
+    Route,
 };
 
 // What a modal screen shows and edits when the caller keeps it for the length of the

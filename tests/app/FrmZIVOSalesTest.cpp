@@ -127,7 +127,7 @@ TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsN
     const Screen screens[] = {Screen::Schapcontrole, Screen::Klantlijst,      Screen::Beheer,
                               Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
                               Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
-                              Screen::Pakbon,        Screen::Dagafsluiting};
+                              Screen::Pakbon,        Screen::Dagafsluiting,   Screen::Route};
     for (Screen screen : screens) {
         QDialog* dialog = ScreenFor(screen);
         ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);
