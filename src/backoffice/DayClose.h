@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-enum class DayCloseTab { Counted, Differences, Returns };
+enum class DayCloseTab { Counted, Differences, Returns, Route };
 
 class TDayClose {
 public:
@@ -36,8 +36,8 @@ public:
     // "Nieuwe telling": after a Yes the count is emptied.
     void NewCount();
     void PageControlChange(DayCloseTab shown);
-    // "Opslaan": save writes the report as PDF at the path it is given, replacing an
-    // earlier report of the day.
+    // "Opslaan": while a shop of today's route is still open, only after a Yes; save writes the report as PDF at the
+    // path it is given, replacing an earlier report of the day.
     void SaveReport(const std::function<void(const std::string& path, const Document&)>& save);
     // "Afdrukken": print returns false when the report could not be printed.
     void PrintReport(const std::function<bool(const Document&)>& print);
@@ -53,6 +53,7 @@ public:
     std::string lastScan;              // what the last scan or correction did
     DocumentSection differences;
     DocumentSection returns;
+    DocumentSection route;
 
     // Told whether each scan was counted, before any box about it.
     std::function<void(bool counted)> scanCounted;
@@ -66,4 +67,6 @@ private:
     }
     void ShowLine(const CountedLine& line, const std::string& what);
     void CountChanged();
+    // True when no shop of today's route is open, or the person saves all the same.
+    bool OpenShopsAgreed() const;
 };
