@@ -146,9 +146,11 @@ void TFormRoute::Redraw() {
     PanelKlantZoeken->setVisible(logic_.mode == RouteMode::AddCustomer);
     DBGridKlanten->setVisible(logic_.mode == RouteMode::AddCustomer);
     DBGridRoute->setVisible(logic_.mode != RouteMode::AddCustomer);
-    {
+    // A touch redraws too: resetting the grid then would swallow a double click.
+    if (logic_.listVersion != shownVersion_ || DBGridRoute->currentIndex().row() != logic_.currentStop) {
         const QSignalBlocker quiet(DBGridRoute->selectionModel());
-        route_->Refresh();
+        if (logic_.listVersion != shownVersion_) route_->Refresh();
+        shownVersion_ = logic_.listVersion;
         if (logic_.currentStop >= 0) {
             DBGridRoute->selectRow(logic_.currentStop);
             DBGridRoute->scrollTo(route_->index(logic_.currentStop, 0));

@@ -42,4 +42,5 @@ private:
     QTableView* DBGridKlanten = nullptr;
     DocumentSectionModel* route_ = nullptr;
     RouteMode shownMode_ = RouteMode::Route;
+    int shownVersion_ = -1;
 };

@@ -20,6 +20,7 @@ void TRoute::FormShow() {
 void TRoute::Reload(int touchedCustomer) {
     stops = RouteOfDay(LocalNow());
     list = RouteSection(stops);
+    ++listVersion;
     summary = RouteCount(stops);
     const auto touched = std::find_if(stops.begin(), stops.end(),
                                       [touchedCustomer](const RouteStop& s) { return s.customer == touchedCustomer; });

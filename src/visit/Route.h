@@ -46,6 +46,7 @@ public:
     std::string title = "ZIVO // Route vandaag";
     std::vector<RouteStop> stops;
     DocumentSection list;  // the stops as the grid shows them
+    int listVersion = 0;   // counts the readings of the route, so a grid redraws only after one
     int currentStop = -1;
     std::string summary;  // "Bezocht 3 van 12"
     RouteMode mode = RouteMode::Route;
