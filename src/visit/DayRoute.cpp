@@ -121,7 +121,8 @@ std::vector<RouteStop> RouteOfDay(const LocalTime& day) {
     route.reserve(stops.size());
     for (auto& [customer, s] : stops) route.push_back(std::move(s));
     const auto key = [&placing](const RouteStop& s) {
-        const Placing& p = placing[s.customer];
+        const auto at = placing.find(s.customer);
+        const Placing p = at == placing.end() ? Placing{} : at->second;
         return std::make_tuple(!p.kept, p.kept.value_or(0), !p.lastVisited, p.lastVisited.value_or(0),
                                std::cref(s.name), s.customer);
     };
