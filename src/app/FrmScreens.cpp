@@ -10,6 +10,7 @@
 #include "visit/FrmBesteloverzicht.h"
 #include "visit/FrmKlantlijst.h"
 #include "visit/FrmNewAantal.h"
+#include "visit/FrmRoute.h"
 #include "visit/FrmSchapcontrole.h"
 #include "visit/FrmVerzamelen.h"
 
@@ -27,5 +28,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormPakbon(mainMenu.get());
     new TFormDagafsluiting(mainMenu.get());
     new TFormLaadcontrole(mainMenu.get());
+    new TFormRoute(mainMenu.get());
     return mainMenu;
 }

@@ -18,11 +18,13 @@ TFormZIVOSales::TFormZIVOSales(QWidget* parent) : QWidget(parent) {
     ButtonSchap = MakeButton(panel, "ButtonSchap", "Schapcontrole", 432, 56, 250, 250);
     ButtonAanvullijst = MakeButton(panel, "ButtonAanvullijst", "Aanvullen", 80, 336, 250, 250);
     ButtonPick = MakeButton(panel, "ButtonPick", "Verzamelen", 432, 336, 250, 250);
+    ButtonRoute = MakeButton(panel, "ButtonRoute", "Route", 714, 56, 250, 250);
 
     connect(ButtonBeheer, &QPushButton::clicked, this, [this] { ButtonBeheerClick(); });
     connect(ButtonSchap, &QPushButton::clicked, this, [this] { ButtonSchapClick(); });
     connect(ButtonAanvullijst, &QPushButton::clicked, this, [this] { ButtonAanvullijstClick(); });
     connect(ButtonPick, &QPushButton::clicked, this, [this] { ButtonPickClick(); });
+    connect(ButtonRoute, &QPushButton::clicked, this, [this] { ButtonRouteClick(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     Redraw();
 }
@@ -61,6 +63,10 @@ void TFormZIVOSales::ButtonAanvullijstClick() {
 
 void TFormZIVOSales::ButtonPickClick() {
     RunHandler([] { OpenFromMainMenu(Screen::Verzamelen); });
+}
+
+void TFormZIVOSales::ButtonRouteClick() {
+    RunHandler([] { OpenFromMainMenu(Screen::Route); });
 }
 
 void TFormZIVOSales::Redraw() { setWindowTitle(Q(WindowTitles.mainMenu)); }

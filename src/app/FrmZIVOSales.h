@@ -1,4 +1,5 @@
-// The main menu FormZIVOSales: the application's main window with its four touch buttons.
+// The main menu FormZIVOSales: the application's main window with its four touch buttons, and
+// "Route" beside them.
 // Its caption follows WindowTitles.mainMenu.
 #pragma once
 
@@ -20,6 +21,7 @@ private:
     void ButtonSchapClick();
     void ButtonAanvullijstClick();
     void ButtonPickClick();
+    void ButtonRouteClick();
     void Redraw();
 
     bool startedUp_ = false;
@@ -28,4 +30,5 @@ private:
     QPushButton* ButtonSchap;
     QPushButton* ButtonAanvullijst;
     QPushButton* ButtonPick;
+    QPushButton* ButtonRoute;
 };

@@ -23,7 +23,9 @@ void OpenFromMainMenu(Screen screen) {
         Person().Inform("Er is geen geldig personeelsnummer geregistreerd");
         return;
     }
-    if (screen != Screen::Beheer && SelectedCustomer == -1) {
+    // The route is where a customer is chosen, as the management screen is.
+    const bool choosesCustomer = screen == Screen::Beheer || screen == Screen::Route;
+    if (!choosesCustomer && SelectedCustomer == -1) {
         Person().Inform("Selecteer eerst bij beheer de juiste klant");
         return;
     }

@@ -12,7 +12,8 @@
 void StartMainMenu();
 
 // Opens the screen modally unless a guard refuses: no valid personnel number (-1) for
-// every screen, then no selected customer for every screen but the management screen.
+// every screen, then no selected customer for every screen but the management screen and
+// the route, where a customer is chosen.
 void OpenFromMainMenu(Screen screen);
 
 // Whether the web shop is not set up yet ("Domein", "Username" or "Token" empty): the

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-enum class DayCloseTab { Counted, Differences, Returns };
+enum class DayCloseTab { Counted, Differences, Returns, Route };
 
 class TDayClose : public TVanCounting {
 public:
@@ -20,8 +20,8 @@ public:
     // yesterday's van: after a Yes it is emptied.
     void FormShow();
     void PageControlChange(DayCloseTab shown);
-    // "Opslaan": save writes the report as PDF at the path it is given, replacing an
-    // earlier report of the day.
+    // "Opslaan": while a shop of today's route is still open, only after a Yes; save writes the report as PDF at the
+    // path it is given, replacing an earlier report of the day.
     void SaveReport(const std::function<void(const std::string& path, const Document&)>& save);
     // "Afdrukken": print returns false when the report could not be printed.
     void PrintReport(const std::function<bool(const Document&)>& print);
@@ -29,4 +29,9 @@ public:
     std::string title = "ZIVO // Dagafsluiting";
     DayCloseTab tab = DayCloseTab::Counted;
     DocumentSection returns;
+    DocumentSection route;
+
+private:
+    // True when no shop of today's route is open, or the person saves all the same.
+    bool OpenShopsAgreed() const;
 };

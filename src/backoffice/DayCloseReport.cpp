@@ -3,6 +3,7 @@
 #include "backoffice/LoadCheckReport.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
+#include "visit/Route.h"
 
 #include <cstdio>
 
@@ -107,6 +108,16 @@ DocumentSection VisitsSection(const std::vector<DayVisit>& visits) {
     return section;
 }
 
+DocumentSection NotVisitedSection(const std::vector<RouteStop>& route) {
+    DocumentSection section{
+        "Route", {{"Klant", 100, true}, {"Naam", 300}, {"Plaats", 200}, {"Reden", 300}}, {}, {RouteCount(route)}};
+    for (const RouteStop& stop : route)
+        if (!stop.visited)
+            section.rows.push_back(
+                {std::to_string(stop.customer), stop.name, stop.place, stop.reason.empty() ? "open" : stop.reason});
+    return section;
+}
+
 Document DayCloseDocument() {
     const LocalTime now = LocalNow();
     Document document;
@@ -119,6 +130,9 @@ Document DayCloseDocument() {
         OnPaper(DifferencesSection(VanDifferences(kDayCloseCount.table)), "Geen verschillen: de telling klopt."),
         OnPaper(ReturnsSection(ReturnsOfDay(now)), "Geen retouren vandaag."),
         OnPaper(VisitsSection(VisitsOfDay(now)), "Geen bezoeken vandaag.")};
+    DocumentSection route = NotVisitedSection(RouteOfDay(now));
+    if (route.rows.empty()) route.columns.clear();  // every shop visited: the count alone
+    document.sections.push_back(std::move(route));
     document.footer = document.title + ", opgemaakt op " + DateAndTime(now);
     return document;
 }

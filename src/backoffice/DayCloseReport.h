@@ -1,11 +1,12 @@
-// The day-close report: the differences of the count, the returned goods to hand in and
-// the day's visits, as a document for the day folder ("Dagafsluiting" + yyyymmdd + ".pdf")
+// The day-close report: the differences of the count, the returned goods to hand in,
+// the day's visits and its route, as a document for the day folder ("Dagafsluiting" + yyyymmdd + ".pdf")
 // and the printer, and as the tables the counting screen shows.
 #pragma once
 
 #include "backoffice/DayCloseFigures.h"
 #include "backoffice/VanCount.h"
 #include "base/Document.h"
+#include "visit/DayRoute.h"
 
 #include <string>
 
@@ -28,6 +29,8 @@ DocumentSection VisitsSection(const std::vector<DayVisit>& visits);
 // One line of the differences table, and its totals line.
 std::vector<std::string> DifferenceRow(const Difference& line);
 std::string DifferencesTotal(const DifferenceList& differences);
+// The day's route: "Bezocht N van M", and each shop not visited with its reason, or "open".
+DocumentSection NotVisitedSection(const std::vector<RouteStop>& route);
 
 // The whole report as it stands at this moment, with today's returns and visits.
 Document DayCloseDocument();

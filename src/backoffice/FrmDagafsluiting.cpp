@@ -84,6 +84,10 @@ void TFormDagafsluiting::BuildTabs(QWidget* parent) {
         BindSectionGrid(MakeGrid(returns, "GridRetouren", 0, 0, 926, 372), logic_.returns, kColumnsWidth, kTitlePixels);
     LabelRetourTotalen = MakeLabel(returns, "LabelRetourTotalen", "", 10, 377, 906, 30);
 
+    QWidget* route = AddTab(PageControlDagafsluiting, "TabSheetRoute", "Route");
+    route_ = BindSectionGrid(MakeGrid(route, "GridRoute", 0, 0, 926, 372), logic_.route, kColumnsWidth, kTitlePixels);
+    LabelRouteTotalen = MakeLabel(route, "LabelRouteTotalen", "", 10, 377, 906, 30);
+
     connect(PageControlDagafsluiting, &QTabWidget::currentChanged, this, [this](int index) {
         RunHandler([this, index] { logic_.PageControlChange(static_cast<DayCloseTab>(index)); });
     });
@@ -108,5 +112,7 @@ void TFormDagafsluiting::Redraw() {
     LabelVerschilTotalen->setText(TotalsOf(logic_.differences));
     returns_->Refresh();
     LabelRetourTotalen->setText(TotalsOf(logic_.returns));
+    route_->Refresh();
+    LabelRouteTotalen->setText(TotalsOf(logic_.route));
     RedrawScanFields(logic_, EditScanTelling, SpinEditTelaantal);
 }

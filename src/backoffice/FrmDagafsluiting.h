@@ -1,7 +1,7 @@
 // The counting screen of the day close: a scan field with the quantity, the buttons for
-// correcting a counted line, a new count, the report and the printer above three tabs:
-// the counted articles ("Geteld"), the differences ("Verschillen") and the returns to
-// hand in ("Retouren").
+// correcting a counted line, a new count, the report and the printer above four tabs:
+// the counted articles ("Geteld"), the differences ("Verschillen"), the returns to
+// hand in ("Retouren") and today's route with the shops not visited ("Route").
 #pragma once
 
 #include "backoffice/DayClose.h"
@@ -44,4 +44,6 @@ private:
     QLabel* LabelRetourTotalen = nullptr;
     DocumentSectionModel* differences_ = nullptr;
     DocumentSectionModel* returns_ = nullptr;
+    QLabel* LabelRouteTotalen = nullptr;
+    DocumentSectionModel* route_ = nullptr;
 };

@@ -14,12 +14,7 @@ void ShowManagement() {
 }
 
 bool SelectCustomerFromManagement() {
-    if (SelectedCustomer >= 0) {
-        Person().Inform(
-            "Er is nog een klant geselecteerd. Die moet eerst Klaar gemeld of weggegooid worden voordat een andere "
-            "klant gekozen kan worden.");
-        return false;
-    }
+    if (RefuseWhileCustomerSelected()) return false;
     Person().ShowModal(Screen::Klantlijst);
     return true;
 }

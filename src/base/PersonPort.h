@@ -21,6 +21,7 @@ enum class Screen {
     Pakbon,
     Dagafsluiting,
     Laadcontrole,
+    Route,
 };
 
 // What a modal screen shows and edits when the caller keeps it for the length of the

@@ -115,6 +115,21 @@ const std::vector<std::string> kAddedTables = {
     "  PRIMARY KEY (`klantnummer`,`datum`,`APN`),"
     "  KEY `bezoekdatum` (`datum`)"
     ") DEFAULT CHARSET=latin1",
+    // The representative's order of the shops of a weekday (1 is Monday).
+    "CREATE TABLE IF NOT EXISTS `routevolgorde` ("
+    "  `weekdag` int(11) NOT NULL,"
+    "  `klantnummer` int(10) NOT NULL,"
+    "  `positie` int(11) NOT NULL,"
+    "  PRIMARY KEY (`weekdag`,`klantnummer`)"
+    ") DEFAULT CHARSET=latin1",
+    // A day's shops added by hand to the route, and why a shop was not visited that day.
+    "CREATE TABLE IF NOT EXISTS `routedag` ("
+    "  `datum` date NOT NULL,"
+    "  `klantnummer` int(10) NOT NULL,"
+    "  `toegevoegd` int(11) NOT NULL DEFAULT '0',"
+    "  `reden` varchar(30) DEFAULT NULL,"
+    "  PRIMARY KEY (`datum`,`klantnummer`)"
+    ") DEFAULT CHARSET=latin1",
 };
 
 namespace {

@@ -13,6 +13,15 @@ void SetTitles(const std::string& ending) {
     WindowTitles.customerList = "ZIVO // Klantenlijst - " + ending;
     WindowTitles.management = "ZIVOSales // Beheer - " + ending;
 }
+
+// The customer list holds the customer with this number only (or none).
+void ListCustomerNumbered(int customer) {
+    TDMsales& dm = *DMsales;
+    TDMsales::CloseList(dm.cdsDBsKlant);
+    dm.DBsKlant.ClearParams();
+    dm.DBsKlant.SetLine(8, "where klantnummer= " + std::to_string(customer));
+    TDMsales::OpenList(dm.cdsDBsKlant);
+}
 }  // namespace
 
 void OpenCustomerList(const std::string& searchText) {
@@ -57,6 +66,19 @@ bool SelectCustomer() {
     return true;
 }
 
+bool SelectCustomerNumbered(int customer) {
+    ListCustomerNumbered(customer);
+    return SelectCustomer();
+}
+
+bool RefuseWhileCustomerSelected() {
+    if (SelectedCustomer < 0) return false;
+    Person().Inform(
+        "Er is nog een klant geselecteerd. Die moet eerst Klaar gemeld of weggegooid worden voordat een andere klant "
+        "gekozen kan worden.");
+    return true;
+}
+
 void CreateVisitOrder(const std::string& kind) {
     TDMsales& dm = *DMsales;
     dm.CloseBestel();
@@ -97,11 +119,7 @@ void ResumeOpenCustomer() {
     const std::string number = dm.cdsDBsBestel.AsString("klantnummer");
     SelectedCustomer = dm.cdsDBsBestel.AsInteger("klantnummer");
 
-    TDMsales::CloseList(dm.cdsDBsKlant);
-    dm.DBsKlant.ClearParams();
-    dm.DBsKlant.SetLine(8, "where klantnummer= " + std::to_string(SelectedCustomer));
-    TDMsales::OpenList(dm.cdsDBsKlant);
-
+    ListCustomerNumbered(SelectedCustomer);
     if (dm.cdsDBsKlant.IsEmpty()) {
         const std::string message = "Er is een open bestelling van een niet-bestaande klant, klantnummer " + number +
                                     ". Los dat op via Beheer - Inzien.";

@@ -21,6 +21,13 @@ void SearchCustomers(const std::string& searchText);
 // it has one open order of each kind. On an empty list nothing happens and it returns false.
 bool SelectCustomer();
 
+// Selects the customer with this number as SelectCustomer does; false (and nothing
+// happens) when the customer list has no such customer.
+bool SelectCustomerNumbered(int customer);
+
+// While a customer is selected another cannot be chosen: tells the person so and returns true.
+bool RefuseWhileCustomerSelected();
+
 // Creates one open order of the given kind for SelectedCustomer, numbered highest + 1.
 void CreateVisitOrder(const std::string& kind);
 

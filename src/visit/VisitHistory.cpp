@@ -144,3 +144,16 @@ std::vector<FinishedVisit> VisitsFinishedBetween(const LocalTime& from, const Lo
     return ReadVisits("datum>=" + Quoted(FormatDatabaseDateTime(from)) + " and datum<" +
                       Quoted(FormatDatabaseDateTime(until)));
 }
+
+std::vector<VisitMoment> VisitMomentsBetween(const LocalTime& from, const LocalTime& until) {
+    FillVisitHistoryOnce();
+    const RowData data = Db().Query("select distinct " + kMoment + ",klantnummer from bezoekbestelling where datum>=" +
+                                    Quoted(FormatDatabaseDateTime(from)) + " and datum<" +
+                                    Quoted(FormatDatabaseDateTime(until)) + " order by datum,klantnummer");
+    std::vector<VisitMoment> visits;
+    visits.reserve(data.RowCount());
+    for (size_t row = 0; row < data.RowCount(); ++row)
+        visits.push_back(
+            {Number(data, row, 1), ParseDatabaseDateTime(std::string(data.Text(row, 0))).value_or(LocalTime{})});
+    return visits;
+}

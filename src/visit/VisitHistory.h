@@ -52,6 +52,14 @@ std::vector<FinishedVisit> CustomerVisits(int customer, int last, std::optional<
 // order they were finished.
 std::vector<FinishedVisit> VisitsFinishedBetween(const LocalTime& from, const LocalTime& until);
 
+// Who was visited when, from `from` up to (not including) `until`, in the order the visits
+// were finished; without their orders and articles, for readers of many visits.
+struct VisitMoment {
+    int customer = 0;
+    LocalTime moment;
+};
+std::vector<VisitMoment> VisitMomentsBetween(const LocalTime& from, const LocalTime& until);
+
 // Fills the empty history from the finished orders of the store; does nothing once the
 // history holds a visit. Readers call it; returns true when it filled.
 bool FillVisitHistoryOnce();

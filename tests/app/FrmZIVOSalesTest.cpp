@@ -74,6 +74,25 @@ TEST_F(MainMenuTest, GuardsComeBeforeTheScreens) {
     }
 }
 
+// The route opens without a selected customer too: a customer is chosen there.
+TEST_F(MainMenuTest, RouteCoversNoControlAndHasThePersonnelNumberGuard) {
+    ExpectPlaced(form, {{"ButtonRoute", "Route", {714, 56, 250, 250}}});
+    ExpectInFreeSpace(form, "ButtonRoute");
+    struct Case {
+        int persnr;
+        int customer;
+        std::string expected;
+    };
+    for (const Case& c : {Case{-1, -1, "inform: Er is geen geldig personeelsnummer geregistreerd"},
+                          Case{0, -1, Shown(Screen::Route)}, Case{0, 12, Shown(Screen::Route)}}) {
+        Settings.persnr = c.persnr;
+        SelectedCustomer = c.customer;
+        person.events.clear();
+        Click("ButtonRoute");
+        EXPECT_EQ(person.events, std::vector<std::string>{c.expected}) << c.persnr << " " << c.customer;
+    }
+}
+
 TEST_F(MainMenuTest, StartUpReadsThePersonnelNumberFromTheSettingsFile) {
     SaveWith(-1, TestServerSocket());
     form.show();
@@ -194,7 +213,8 @@ TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsN
     const Screen screens[] = {Screen::Schapcontrole, Screen::Klantlijst,      Screen::Beheer,
                               Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
                               Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
-                              Screen::Pakbon,        Screen::Dagafsluiting,   Screen::Laadcontrole};
+                              Screen::Pakbon,        Screen::Dagafsluiting,   Screen::Laadcontrole,
+                              Screen::Route};
     for (Screen screen : screens) {
         QDialog* dialog = ScreenFor(screen);
         ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);

@@ -222,17 +222,24 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
     EXPECT_EQ(Grid("GridRetouren"), (Rows{"42|Caf\xe9 cr\xe8me|1|0", "99|Leeg|0|2"}));
     EXPECT_EQ(Label("LabelRetourTotalen"), "Totaal retour 50 %: 1 stuk   retour 100 %: 2 stuks");
 
+    // The shop of the visit in progress is on today's route, still open.
+    Find<QTabWidget>("PageControlDagafsluiting")->setCurrentIndex(3);
+    EXPECT_EQ(Label("LabelRouteTotalen"), "Bezocht 0 van 1");
+    ASSERT_EQ(Grid("GridRoute").size(), 1u);
+
     person.events.clear();
+    person.Answers({Answer::Yes, Answer::Yes});  // this save and the later one
     Click("ButtonOpslaan");
     const std::string pdf = DayFolderFor("20240305") + "/Dagafsluiting20240305.pdf";
-    EXPECT_EQ(person.events, Rows{"inform: De dagafsluiting is opgeslagen als " + pdf});
+    EXPECT_EQ(person.events, (Rows{"ask: Nog 1 winkel zonder bezoek of reden. Toch opslaan?",
+                                   "inform: De dagafsluiting is opgeslagen als " + pdf}));
     Rows text = PdfLines(pdf);
     for (const std::string& line : differences) {
         const std::string printed = std::regex_replace(line, std::regex("\\|"), " ");
         EXPECT_TRUE(HasLine(text, printed)) << printed;
     }
     for (const char* line : {"Dagafsluiting 05-03-2024", "Tekort: 10 stuks Teveel: 1 stuk", "42 Caf\xe9 cr\xe8me 1 0",
-                             "99 Leeg 0 2", "325 Jansen Utrecht 1, 2, 3"})
+                             "99 Leeg 0 2", "325 Jansen Utrecht 1, 2, 3", "Bezocht 0 van 1", "325 Jansen Utrecht open"})
         EXPECT_TRUE(HasLine(text, line)) << line;
 
     // A later save replaces the report and leaves nothing else behind.

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         Save(mainMenu.get(), output);
         for (Screen screen : {Screen::Schapcontrole, Screen::Klantlijst, Screen::Beheer, Screen::Aanvullen,
                               Screen::NewAantal, Screen::Verzamelen, Screen::Instellingen, Screen::Besteloverzicht,
-                              Screen::OverzichtZIVOSales, Screen::Pakbon, Screen::Dagafsluiting}) {
+                              Screen::OverzichtZIVOSales, Screen::Pakbon, Screen::Dagafsluiting, Screen::Route}) {
             QDialog* dialog = ScreenFor(screen);
             if (!dialog) continue;
             // The customer list opens only while no customer is selected; every other screen

@@ -1,0 +1,75 @@
+// Opening "Route vandaag" with 300 customers and 12 visits of history each, one a week on
+// the day's weekday, a third of them visited this morning and the representative's order
+// kept: the route read, ordered and laid out for the grid.
+#include "base/Clock.h"
+#include "support/BenchData.h"
+#include "support/FakePerson.h"
+#include "visit/Route.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kCustomers = 300;
+constexpr int kFirstCustomer = 5001;
+constexpr int kArticlesPerVisit = 10;
+const LocalTime kToday{2024, 3, 6, 12, 0, 0};  // a Wednesday
+
+// Runs the insert of the rows in statements of at most 1000 rows.
+void InsertRows(Connection& db, const std::string& insert, const std::vector<std::string>& rows) {
+    for (size_t first = 0; first < rows.size(); first += 1000) {
+        std::string values;
+        for (size_t i = first; i < rows.size() && i < first + 1000; ++i)
+            values += (values.empty() ? "" : ",") + rows[i];
+        db.Execute(insert + values);
+    }
+}
+
+BenchDatabase& Data() {
+    static BenchDatabase data(BenchSizes{2000, 2000, 0, 1});
+    static bool prepared = [] {
+        Connection& db = data.Direct();
+        std::vector<std::string> customers, orders, articles;
+        int order = 100000;
+        const auto visit = [&](int customer, const LocalTime& moment) {
+            const std::string key = std::to_string(customer) + ",'" + FormatDatabaseDateTime(moment) + "'";
+            orders.push_back("(" + key + "," + std::to_string(++order) + ",'aanvul')");
+            for (int a = 0; a < kArticlesPerVisit; ++a)
+                articles.push_back("(" + key + "," + std::to_string(BenchDatabase::Apn((customer * 7 + a) % 2000 + 1)) +
+                                   ",3,1,0)");
+        };
+        std::vector<int> order_of_day;
+        for (int c = 0; c < kCustomers; ++c) {
+            const int customer = kFirstCustomer + c;
+            customers.push_back("(" + std::to_string(customer) + ",'Winkel " + std::to_string(c) + "','Plaats " +
+                                std::to_string(c % 40) + "')");
+            const LocalTime at{2024, 3, 6, 8 + c / 60, c % 60, 0};
+            for (int week = 1; week <= 12; ++week) visit(customer, AddDays(at, -7 * week));
+            if (c % 3 == 0) visit(customer, at);
+            order_of_day.push_back(kFirstCustomer + kCustomers - 1 - c);
+        }
+        InsertRows(db, "insert into klantlijst (klantnummer,achternaam,plaats) values", customers);
+        InsertRows(db, "insert into bezoekbestelling values", orders);
+        InsertRows(db, "insert into bezoekartikel values", articles);
+        SetFixedClock(kToday);
+        KeepRouteOrder(kToday, order_of_day);
+        return true;
+    }();
+    (void)prepared;
+    return data;
+}
+
+void OpenRouteOf300Shops(benchmark::State& state) {
+    Data();
+    FakePerson person;
+    TRoute route;
+    for (auto _ : state) route.FormShow();
+    if (route.stops.size() != kCustomers) state.SkipWithError(("only " + std::to_string(route.stops.size())).c_str());
+    state.counters["shops"] = static_cast<double>(route.stops.size());
+}
+BENCHMARK(OpenRouteOf300Shops)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}  // namespace
+
+BENCHMARK_MAIN();
