@@ -3,8 +3,8 @@
 // scan into the count (EAN lookup, the count written, the counted list and its summary
 // brought up to date), with the counted list or the differences shown.
 #include "Median.h"
-#include "backoffice/DayClose.h"
-#include "backoffice/VanCount.h"
+#include "counting/DayClose.h"
+#include "counting/VanCount.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
 

@@ -1,8 +1,8 @@
 // "Klaar" at the end of a large visit: four open orders of 200 lines each, in a store of
 // realistic size, finished with the backup, both order files per order, the day log and
 // the visit in the history (the customer's twelve visits kept).
-#include "backoffice/FinishOrders.h"
 #include "context/Selection.h"
+#include "exchange/FinishOrders.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
 #include "visit/VisitHistory.h"

@@ -3,12 +3,12 @@
 // tab-separated files: the floor that the server itself sets. Each round replaces the
 // full table, as a repeated synchronisation does. Run through scripts/bench.sh.
 #include "Median.h"
-#include "backoffice/ListSync.h"
-#include "backoffice/VanStockSync.h"
 #include "base/TextFile.h"
 #include "context/DatabaseConnect.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
+#include "exchange/ListSync.h"
+#include "exchange/VanStockSync.h"
 #include "store/Schema.h"
 #include "support/TestDatabase.h"
 

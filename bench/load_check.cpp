@@ -2,7 +2,7 @@
 // order lines): one scan into the count (EAN lookup, the count written, the counted list,
 // the running line and, while shown, the differences brought up to date) with 2,000
 // articles counted, on each of the screen's tabs.
-#include "backoffice/LoadCheck.h"
+#include "counting/LoadCheck.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
 

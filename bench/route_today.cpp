@@ -2,9 +2,9 @@
 // the day's weekday, a third of them visited this morning and the representative's order
 // kept: the route read, ordered and laid out for the grid.
 #include "base/Clock.h"
+#include "route/Route.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
-#include "visit/Route.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The order upload end to end: 100 waiting order files of 50 lines each posted over
 // HTTPS to the local web shop peer, each recorded, filed away and its answer checked.
-#include "backoffice/OrderUpload.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
+#include "exchange/OrderUpload.h"
 #include "support/BenchData.h"
 #include "support/OrderFileText.h"
 #include "support/WebshopPeer.h"

@@ -1,6 +1,6 @@
 // A line of the article list (assortiment.csv).
 #include "FuzzCheck.h"
-#include "backoffice/ListFormats.h"
+#include "exchange/ListFormats.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // A line of the customer list (Klantlijst.csv).
 #include "FuzzCheck.h"
-#include "backoffice/ListFormats.h"
+#include "exchange/ListFormats.h"
 
 #include <string>
 

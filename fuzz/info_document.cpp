@@ -1,7 +1,7 @@
 // The extraction of the data from the web shop's information document.
 #include "FuzzCheck.h"
-#include "backoffice/InfoDocument.h"
 #include "base/TextFile.h"
+#include "exchange/InfoDocument.h"
 
 #include <string>
 #include <vector>

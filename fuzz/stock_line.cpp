@@ -1,6 +1,6 @@
 // A line of the van stock (BusVoorraad.csv) after its stamp line.
 #include "FuzzCheck.h"
-#include "backoffice/ListFormats.h"
+#include "exchange/ListFormats.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 // The answer check's reading of the web shop's answer to an uploaded order.
 #include "FuzzCheck.h"
-#include "backoffice/UploadAnswer.h"
+#include "exchange/UploadAnswer.h"
 
 #include <string>
 

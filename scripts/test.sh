@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, starts a private MariaDB server,
 # runs every test and stops the server again (also when a test fails).
-# In CI (CI=true) warnings are errors, and when every test passed the whole suite runs
-# once more, built into build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer.
+# In CI (CI=true) warnings are errors (ZIVO_WERROR=ON asks for that outside CI too, and
+# builds what CI builds), and when every test passed the whole suite runs once more, built
+# into build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build="$root/build"
 ci=false
 [[ ${CI:-} == true ]] && ci=true
-export ZIVO_WERROR=$($ci && echo ON || echo OFF)
+export ZIVO_WERROR=${ZIVO_WERROR:-$($ci && echo ON || echo OFF)}
 
 scripts/check-layers.sh
 scripts/build.sh

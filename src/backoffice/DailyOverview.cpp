@@ -1,12 +1,12 @@
 #include "backoffice/DailyOverview.h"
 
-#include "backoffice/OrderFiles.h"
 #include "base/Clock.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
 #include "context/OrderList.h"
 #include "context/Selection.h"
 #include "context/Settings.h"
+#include "exchange/OrderFiles.h"
 #include "store/SalesDM.h"
 
 #include <curl/curl.h>

@@ -35,7 +35,7 @@ std::string Cell(const RowData& data, size_t row, const char* field) {
 int Number(const RowData& data, size_t row, const char* field) { return std::atoi(Cell(data, row, field).c_str()); }
 
 std::vector<SqlValue> VisitValues(const Visit& visit) {
-    return {SqlValue::Int(visit.customer), SqlValue::Str(DatabaseMoment(visit.finished))};
+    return {SqlValue::Int(visit.customer), SqlValue::Str(DatabaseMoment(visit.moment))};
 }
 
 // A column the customer list left at its default "0" holds nothing.
@@ -146,7 +146,7 @@ DeliveryNote LoadDeliveryNote(const Visit& visit) {
 
 std::string DeliveryNotePath(const DeliveryNote& note) {
     const std::string lowest = note.orders.empty() ? "0" : std::to_string(note.orders.front());
-    return Settings.ExeFolder + "/bestel/" + FormatYmd(note.visit.finished) + "/Pakbon" +
+    return Settings.ExeFolder + "/bestel/" + FormatYmd(note.visit.moment) + "/Pakbon" +
            std::to_string(note.visit.customer) + "-" + lowest + ".pdf";
 }
 
@@ -159,7 +159,7 @@ Document DeliveryNoteDocument(const DeliveryNote& note, const std::string& signe
     document.headerLines.push_back("Klant " + std::to_string(note.visit.customer));
     document.headerLines.insert(document.headerLines.end(), note.customerLines.begin(), note.customerLines.end());
     document.headerLines.push_back("");
-    document.headerLines.push_back("Datum " + DayAndTime(note.visit.finished));
+    document.headerLines.push_back("Datum " + DayAndTime(note.visit.moment));
     document.headerLines.push_back("Medewerker " + std::to_string(note.persnr) + ", filiaal " +
                                    std::to_string(note.filiaalnummer));
     for (const DeliverySection& section : note.sections) document.sections.push_back(SectionDocument(section));

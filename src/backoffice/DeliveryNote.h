@@ -6,17 +6,11 @@
 
 #include "base/Clock.h"
 #include "base/Document.h"
+#include "visit/VisitHistory.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-// The orders of one customer finished together by one "Klaar": they share their finishing
-// moment (`datum`). A second visit to the same shop on the same day is a visit of its own.
-struct Visit {
-    int customer = -1;
-    LocalTime finished;
-};
 
 struct DeliveryLine {
     int quantity = 0;
@@ -32,7 +26,7 @@ struct DeliverySection {
 };
 
 struct DeliveryNote {
-    Visit visit;
+    Visit visit;  // the orders of one customer finished together by one "Klaar"
     // The shop's name and address as the customer list holds them; empty when the customer
     // is not in the list.
     std::vector<std::string> customerLines;

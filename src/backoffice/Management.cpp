@@ -1,11 +1,11 @@
 #include "backoffice/Management.h"
 
 #include "backoffice/DeliveryNoteScreen.h"
-#include "backoffice/FinishOrders.h"
 #include "base/PersonPort.h"
 #include "context/DatabaseConnect.h"
 #include "context/Selection.h"
 #include "context/Settings.h"
+#include "exchange/FinishOrders.h"
 #include "visit/CustomerSelection.h"
 
 void ShowManagement() {

@@ -7,18 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 
-std::string BestelFolder() { return Settings.ExeFolder + "/bestel"; }
-
-std::string DayFolderFor(const std::string& yyyymmdd) { return BestelFolder() + "/" + yyyymmdd; }
-
-std::string TodayFolder() { return DayFolderFor(FormatYmd(LocalNow())); }
-
-std::string EnsureTodayFolder() {
-    std::string folder = TodayFolder();
-    ForceDirectories(folder);
-    return folder;
-}
-
 std::string DayLogPath() { return TodayFolder() + "/LogVandaag.txt"; }
 
 void RemoveTemporaryFilesOfACrash() {

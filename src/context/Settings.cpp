@@ -4,7 +4,6 @@
 #include "base/Clock.h"
 #include "base/IniFile.h"
 #include "base/TextFile.h"
-#include "context/DayLog.h"
 
 #include <unistd.h>
 
@@ -50,6 +49,18 @@ std::string SettingsFilePath() {
 }
 
 bool OnScreenKeyboardWanted() { return ReadOnScreenKeyboard(IniFile(SettingsFilePath())); }
+
+std::string BestelFolder() { return Settings.ExeFolder + "/bestel"; }
+
+std::string DayFolderFor(const std::string& yyyymmdd) { return BestelFolder() + "/" + yyyymmdd; }
+
+std::string TodayFolder() { return DayFolderFor(FormatYmd(LocalNow())); }
+
+std::string EnsureTodayFolder() {
+    std::string folder = TodayFolder();
+    ForceDirectories(folder);
+    return folder;
+}
 
 void LoadSettings() {
     IniFile file(SettingsFilePath());

@@ -1,7 +1,8 @@
-#include "backoffice/DayClose.h"
+#include "counting/DayClose.h"
 
 #include "base/PersonPort.h"
 #include "context/DayLog.h"
+#include "context/Settings.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // hand in, and the report in the day folder.
 #pragma once
 
-#include "backoffice/DayCloseReport.h"
-#include "backoffice/VanCounting.h"
+#include "counting/DayCloseReport.h"
+#include "counting/VanCounting.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "backoffice/DayCloseFigures.h"
+#include "counting/DayCloseFigures.h"
 
 #include "store/SalesDM.h"
 
@@ -13,10 +13,6 @@ const std::string kExpectedStockRows =
     " union all select r.APN,if(b.levorderref='aanvul',-r.aantal,r.aantal),0,0"
     " from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
     " where b.levorderref in ('aanvul','restock')";
-
-int Number(const RowData& data, size_t row, size_t column) {
-    return static_cast<int>(std::strtol(std::string(data.Text(row, column)).c_str(), nullptr, 10));
-}
 
 std::string Text(const RowData& data, size_t row, size_t column) { return std::string(data.Text(row, column)); }
 
@@ -39,7 +35,7 @@ std::map<int, std::vector<std::string>> TextsOf(const std::string& select, const
     const RowData data = Query(select + " where " + key + " in (" + list + ")");
     for (size_t row = 0; row < data.RowCount(); ++row)
         for (size_t column = 1; column < data.fields.size(); ++column)
-            texts[Number(data, row, 0)].push_back(Text(data, row, column));
+            texts[data.Number(row, 0)].push_back(Text(data, row, column));
     return texts;
 }
 
@@ -72,7 +68,7 @@ std::vector<ArticleStock> ExpectedVanStock() {
     const RowData data =
         Query("select APN,sum(verwacht) from (" + kExpectedStockRows + ") x group by APN order by APN");
     std::vector<ArticleStock> stock(data.RowCount());
-    for (size_t row = 0; row < data.RowCount(); ++row) stock[row] = {Number(data, row, 0), Number(data, row, 1)};
+    for (size_t row = 0; row < data.RowCount(); ++row) stock[row] = {data.Number(row, 0), data.Number(row, 1)};
     return stock;
 }
 
@@ -105,8 +101,8 @@ void VanDifferenceTable::Recompute(const std::string& countTable) {
     expected_.resize(data.RowCount());
     std::vector<CountedArticle> articles;
     for (size_t row = 0; row < data.RowCount(); ++row) {
-        const CountedArticle article{Number(data, row, 0), Text(data, row, 4), Number(data, row, 1),
-                                     Number(data, row, 2), Number(data, row, 3) != 0};
+        const CountedArticle article{data.Number(row, 0), Text(data, row, 4), data.Number(row, 1),
+                                     data.Number(row, 2), data.Number(row, 3) != 0};
         expected_[row] = {article.apn, article.expected};
         if (article.counted != article.expected) articles.push_back(article);
     }
@@ -152,9 +148,9 @@ ReturnsToHandIn ReturnsOfDay(const LocalTime& day) {
         " where b.status=0 and b.levorderref in ('destroy','restock') and " +
         OfDay("b.datum", day) + " group by r.APN");
     for (size_t row = 0; row < open.RowCount(); ++row) {
-        ReturnLine& line = byApn[Number(open, row, 0)];
-        line.halfCredit += Number(open, row, 1);
-        line.fullCredit += Number(open, row, 2);
+        ReturnLine& line = byApn[open.Number(row, 0)];
+        line.halfCredit += open.Number(row, 1);
+        line.fullCredit += open.Number(row, 2);
     }
     std::vector<int> apns;
     for (const auto& [apn, line] : byApn)
@@ -184,11 +180,11 @@ std::vector<DayVisit> VisitsOfDay(const LocalTime& day) {
               OfDay("datum", day) + " order by bestelnummer");
     const size_t finished = visits.size();
     for (size_t row = 0; row < open.RowCount(); ++row) {
-        const int customer = Number(open, row, 0);
+        const int customer = open.Number(row, 0);
         auto visit = std::find_if(visits.begin() + static_cast<std::ptrdiff_t>(finished), visits.end(),
                                   [customer](const DayVisit& v) { return v.customer == customer; });
         if (visit == visits.end()) visit = visits.insert(visits.end(), {customer, "", "", {}});
-        visit->orders.push_back({Number(open, row, 1), Text(open, row, 2)});
+        visit->orders.push_back({open.Number(row, 1), Text(open, row, 2)});
     }
     std::stable_sort(visits.begin(), visits.end(), [](const DayVisit& a, const DayVisit& b) {
         return a.orders.front().number < b.orders.front().number;

@@ -1,6 +1,6 @@
-#include "backoffice/FrmDagafsluiting.h"
+#include "counting/FrmDagafsluiting.h"
 
-#include "backoffice/FrmVanCounting.h"
+#include "counting/FrmVanCounting.h"
 #include "ui/DocumentPdf.h"
 #include "ui/DocumentSectionModel.h"
 #include "ui/Handlers.h"

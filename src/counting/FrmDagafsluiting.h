@@ -4,7 +4,7 @@
 // hand in ("Retouren") and today's route with the shops not visited ("Route").
 #pragma once
 
-#include "backoffice/DayClose.h"
+#include "counting/DayClose.h"
 
 #include <QDialog>
 

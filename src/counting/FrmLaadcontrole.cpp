@@ -1,7 +1,7 @@
-#include "backoffice/FrmLaadcontrole.h"
+#include "counting/FrmLaadcontrole.h"
 
-#include "backoffice/FrmVanCounting.h"
 #include "base/PersonPort.h"
+#include "counting/FrmVanCounting.h"
 #include "ui/DocumentPdf.h"
 #include "ui/DocumentSectionModel.h"
 #include "ui/Handlers.h"

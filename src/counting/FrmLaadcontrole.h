@@ -4,7 +4,7 @@
 // ("Onbekend") and the signing with "Opslaan" and "Afdrukken" ("Ondertekenen").
 #pragma once
 
-#include "backoffice/LoadCheck.h"
+#include "counting/LoadCheck.h"
 
 #include <QDialog>
 

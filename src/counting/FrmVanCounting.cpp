@@ -1,4 +1,4 @@
-#include "backoffice/FrmVanCounting.h"
+#include "counting/FrmVanCounting.h"
 
 #include "ui/Handlers.h"
 #include "ui/RowListModel.h"

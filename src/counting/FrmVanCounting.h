@@ -2,7 +2,7 @@
 // field with its quantity bound to the counting, and the touch list of counted articles.
 #pragma once
 
-#include "backoffice/VanCounting.h"
+#include "counting/VanCounting.h"
 
 #include <QAbstractTableModel>
 

@@ -1,7 +1,8 @@
-#include "backoffice/LoadCheck.h"
+#include "counting/LoadCheck.h"
 
 #include "base/PersonPort.h"
 #include "context/DayLog.h"
+#include "context/Settings.h"
 
 #include <algorithm>
 

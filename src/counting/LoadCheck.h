@@ -6,8 +6,8 @@
 // goes to the day folder and the printer.
 #pragma once
 
-#include "backoffice/LoadCheckReport.h"
-#include "backoffice/VanCounting.h"
+#include "counting/LoadCheckReport.h"
+#include "counting/VanCounting.h"
 
 #include <functional>
 #include <string>

@@ -1,16 +1,9 @@
-#include "backoffice/LoadCheckReport.h"
+#include "counting/LoadCheckReport.h"
 
 #include "context/DayLog.h"
 #include "context/Settings.h"
 #include "store/SalesDM.h"
 
-#include <cstdlib>
-
-namespace {
-int Number(const RowData& data, size_t column) {
-    return static_cast<int>(std::strtol(std::string(data.Text(0, column)).c_str(), nullptr, 10));
-}
-}  // namespace
 
 ExpectedLoad ExpectedLoadOfVan() {
     ExpectedLoad load;
@@ -59,8 +52,8 @@ std::optional<SavedLoadCheck> SavedLoadCheckOf(const LocalTime& day) {
         " where dag=str_to_date(:dag,'%Y%m%d')",
         {SqlValue::Str(FormatYmd(day))});
     if (data.RowCount() == 0) return std::nullopt;
-    return SavedLoadCheck{ParseDatabaseDateTime(std::string(data.Text(0, 0))).value_or(LocalTime{}), Number(data, 1),
-                          Number(data, 2), Number(data, 3), Number(data, 4)};
+    return SavedLoadCheck{ParseDatabaseDateTime(std::string(data.Text(0, 0))).value_or(LocalTime{}), data.Number(0, 1),
+                          data.Number(0, 2), data.Number(0, 3), data.Number(0, 4)};
 }
 
 std::string LoadCheckOfDayText(const LocalTime& day) {

@@ -3,7 +3,7 @@
 // and the printer; and the figures of a saved check, kept for the day close's report.
 #pragma once
 
-#include "backoffice/DayCloseReport.h"
+#include "counting/CountReport.h"
 
 #include <optional>
 #include <string>

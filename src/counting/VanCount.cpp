@@ -1,4 +1,4 @@
-#include "backoffice/VanCount.h"
+#include "counting/VanCount.h"
 
 #include "store/SalesDM.h"
 

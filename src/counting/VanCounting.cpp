@@ -1,4 +1,4 @@
-#include "backoffice/VanCounting.h"
+#include "counting/VanCounting.h"
 
 #include "base/PersonPort.h"
 #include "context/DayLog.h"

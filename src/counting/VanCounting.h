@@ -8,8 +8,8 @@
 // line by line, so a scan costs the same however much has been counted or differs.
 #pragma once
 
-#include "backoffice/DayCloseReport.h"
-#include "backoffice/VanCount.h"
+#include "counting/CountReport.h"
+#include "counting/VanCount.h"
 #include "visit/FocusRequest.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
-#include "backoffice/FinishOrders.h"
+#include "exchange/FinishOrders.h"
 
-#include "backoffice/OrderFiles.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
 #include "context/Selection.h"
+#include "exchange/OrderFiles.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 #include "visit/OrderBackup.h"

@@ -1,4 +1,4 @@
-#include "backoffice/InfoDocument.h"
+#include "exchange/InfoDocument.h"
 
 #include "base/TextFile.h"
 

@@ -1,4 +1,4 @@
-#include "backoffice/ListFormats.h"
+#include "exchange/ListFormats.h"
 
 #include "base/SplitAtSeparator.h"
 #include "base/WholeNumber.h"

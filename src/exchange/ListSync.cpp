@@ -1,13 +1,13 @@
-#include "backoffice/ListSync.h"
+#include "exchange/ListSync.h"
 
-#include "backoffice/InfoDocument.h"
-#include "backoffice/ListFormats.h"
-#include "backoffice/TableImport.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/GuardedStatements.h"
 #include "context/Settings.h"
+#include "exchange/InfoDocument.h"
+#include "exchange/ListFormats.h"
+#include "exchange/TableImport.h"
 #include "net/WebClient.h"
 #include "store/SalesDM.h"
 

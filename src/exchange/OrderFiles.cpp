@@ -1,4 +1,4 @@
-#include "backoffice/OrderFiles.h"
+#include "exchange/OrderFiles.h"
 
 #include "base/Clock.h"
 #include "base/NumberFormat.h"

@@ -1,7 +1,5 @@
-#include "backoffice/OrderUpload.h"
+#include "exchange/OrderUpload.h"
 
-#include "backoffice/OrderFiles.h"
-#include "backoffice/UploadAnswer.h"
 #include "base/Clock.h"
 #include "base/Errors.h"
 #include "base/PersonPort.h"
@@ -11,6 +9,8 @@
 #include "context/DayLog.h"
 #include "context/OrderList.h"
 #include "context/Settings.h"
+#include "exchange/OrderFiles.h"
+#include "exchange/UploadAnswer.h"
 #include "net/WebClient.h"
 #include "store/SalesDM.h"
 

@@ -1,4 +1,4 @@
-#include "backoffice/TableImport.h"
+#include "exchange/TableImport.h"
 
 #include "base/Errors.h"
 #include "base/PersonPort.h"

@@ -1,4 +1,4 @@
-#include "backoffice/UploadAnswer.h"
+#include "exchange/UploadAnswer.h"
 
 #include "base/SplitAtSeparator.h"
 #include "base/TextFile.h"

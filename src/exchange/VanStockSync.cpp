@@ -1,12 +1,12 @@
-#include "backoffice/VanStockSync.h"
+#include "exchange/VanStockSync.h"
 
-#include "backoffice/ListFormats.h"
-#include "backoffice/ListSync.h"
-#include "backoffice/TableImport.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/OrderList.h"
+#include "exchange/ListFormats.h"
+#include "exchange/ListSync.h"
+#include "exchange/TableImport.h"
 #include "store/SalesDM.h"
 #include "visit/OrderBackup.h"
 

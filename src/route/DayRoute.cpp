@@ -1,6 +1,5 @@
-#include "visit/DayRoute.h"
+#include "route/DayRoute.h"
 
-#include "base/WholeNumber.h"
 #include "store/SalesDM.h"
 #include "visit/VisitHistory.h"
 
@@ -13,10 +12,6 @@
 
 namespace {
 Connection& Db() { return DMsales->DBsales; }
-
-int Number(const RowData& data, size_t row, size_t column) {
-    return static_cast<int>(LeadingWholeNumber(data.Text(row, column)));
-}
 
 LocalTime StartOf(const LocalTime& day) { return {day.year, day.month, day.day, 0, 0, 0}; }
 
@@ -70,7 +65,7 @@ std::vector<RouteStop> RouteOfDay(const LocalTime& day) {
     };
 
     const int weekday = Weekday(day);
-    for (const VisitMoment& visit : VisitMomentsBetween(AddDays(start, -28), start)) {
+    for (const Visit& visit : VisitMomentsBetween(AddDays(start, -28), start)) {
         if (Weekday(visit.moment) != weekday) continue;
         stop(visit.customer);
         placing[visit.customer].lastVisited = SecondOfDay(visit.moment);  // the latest one stays
@@ -84,13 +79,13 @@ std::vector<RouteStop> RouteOfDay(const LocalTime& day) {
         }
     }
     const RowData open = Db().Query("select distinct klantnummer from bestelling where status=0");
-    for (size_t row = 0; row < open.RowCount(); ++row) stop(Number(open, row, 0)).openOrders = true;
+    for (size_t row = 0; row < open.RowCount(); ++row) stop(open.Number(row, 0)).openOrders = true;
 
     const RowData ofDay =
         Db().Query("select klantnummer,toegevoegd,ifnull(reden,'') from routedag where datum=" + DayValue(day));
     for (size_t row = 0; row < ofDay.RowCount(); ++row) {
-        const int customer = Number(ofDay, row, 0);
-        const bool added = Number(ofDay, row, 1) != 0;
+        const int customer = ofDay.Number(row, 0);
+        const bool added = ofDay.Number(row, 1) != 0;
         const auto listed = stops.find(customer);
         if (!added && listed == stops.end()) continue;  // a reason of a shop that is no longer on the route
         RouteStop& s = stop(customer);
@@ -104,15 +99,15 @@ std::vector<RouteStop> RouteOfDay(const LocalTime& day) {
     const RowData kept =
         Db().Query("select klantnummer,positie from routevolgorde where weekdag=" + std::to_string(weekday));
     for (size_t row = 0; row < kept.RowCount(); ++row) {
-        const int customer = Number(kept, row, 0);
-        if (stops.count(customer)) placing[customer].kept = Number(kept, row, 1);
+        const int customer = kept.Number(row, 0);
+        if (stops.count(customer)) placing[customer].kept = kept.Number(row, 1);
     }
     const RowData names = Db().Query(
         "select klantnummer,ifnull(achternaam,''),ifnull(plaats,'') from klantlijst"
         " where klantnummer in (" +
         NumberList(customers) + ")");
     for (size_t row = 0; row < names.RowCount(); ++row) {
-        RouteStop& s = stop(Number(names, row, 0));
+        RouteStop& s = stop(names.Number(row, 0));
         s.name = std::string(names.Text(row, 1));
         s.place = std::string(names.Text(row, 2));
     }

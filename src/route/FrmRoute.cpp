@@ -1,4 +1,4 @@
-#include "visit/FrmRoute.h"
+#include "route/FrmRoute.h"
 
 #include "store/SalesDM.h"
 #include "ui/DocumentSectionModel.h"

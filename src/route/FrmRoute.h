@@ -5,7 +5,7 @@
 // REQUIRES: DMsales exists (the search grid is bound to its customer list).
 #pragma once
 
-#include "visit/Route.h"
+#include "route/Route.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "visit/Route.h"
+#include "route/Route.h"
 
 #include "base/PersonPort.h"
 #include "store/SalesDM.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/Document.h"
-#include "visit/DayRoute.h"
+#include "route/DayRoute.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "settings/SettingsScreen.h"
 
-#include "backoffice/ListSync.h"
 #include "base/PersonPort.h"
 #include "base/Version.h"
 #include "context/DatabaseConnect.h"
+#include "exchange/ListSync.h"
 #include "store/SalesDM.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "settings/WebShopCheck.h"
 
-#include "backoffice/ListSync.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
+#include "exchange/ListSync.h"
 #include "net/WebClient.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "store/NamedQuery.h"
 
 #include "base/Errors.h"
-#include "store/RowList.h"
 #include "store/SqlMarkers.h"
 
 NamedQuery::NamedQuery(Connection& connection, std::string name, std::vector<std::string> lines)
@@ -40,8 +39,8 @@ std::vector<SqlValue> NamedQuery::ParameterValues() const {
     for (const auto& name : ScanMarkers(SqlText()).names) {
         if (auto set = params_.find(name); set != params_.end()) {
             values.push_back(set->second);
-        } else if (master_ && master_->Active() && !master_->IsEmpty()) {
-            values.push_back(master_->AsValue(name));
+        } else if (auto fromMaster = master_ ? master_->CurrentValue(name) : std::nullopt) {
+            values.push_back(*fromMaster);
         } else {
             values.push_back(SqlValue::Null());  // no master row: matches nothing
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "store/Connection.h"
+#include "store/MasterRow.h"
 #include "store/RowData.h"
 #include "store/SqlValue.h"
 
@@ -12,8 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class RowList;
 
 class NamedQuery {
 public:
@@ -33,7 +32,7 @@ public:
     std::string Text() const;
 
     // Parameters: from the master's current row, or set here (the latter wins).
-    void SetMaster(RowList* master) { master_ = master; }
+    void SetMaster(const MasterRow* master) { master_ = master; }
     void SetParam(const std::string& name, SqlValue value);
     void ClearParams() { params_.clear(); }
 
@@ -54,7 +53,7 @@ private:
     Connection& connection_;
     std::string name_;
     std::vector<std::string> lines_;
-    RowList* master_ = nullptr;
+    const MasterRow* master_ = nullptr;
     std::map<std::string, SqlValue> params_;
     bool active_ = false;
     std::optional<RowData> pending_;

@@ -1,6 +1,12 @@
 #include "store/RowData.h"
 
+#include "base/WholeNumber.h"
+
 #include <strings.h>
+
+int RowData::Number(size_t row, size_t column) const {
+    return static_cast<int>(LeadingWholeNumber(Text(row, column)));
+}
 
 int RowData::FieldIndex(std::string_view name) const {
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -26,6 +26,9 @@ public:
         if (cell.length < 0) return {};
         return std::string_view(arena_).substr(cell.offset, static_cast<size_t>(cell.length));
     }
+    // The whole number the cell starts with, as the C library's strtol reads it; 0 for null
+    // or a text that starts with none.
+    int Number(size_t row, size_t column) const;
     // Index of the field with this name, compared without regard to case; -1 when absent.
     int FieldIndex(std::string_view name) const;
 

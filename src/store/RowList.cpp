@@ -128,6 +128,11 @@ SqlValue RowList::AsValue(const std::string& field) const {
     return SqlValue::Str(AsString(field));
 }
 
+std::optional<SqlValue> RowList::CurrentValue(const std::string& field) const {
+    if (!Active() || IsEmpty()) return std::nullopt;
+    return AsValue(field);
+}
+
 int RowList::Subscribe(std::function<void(Change)> observer) {
     observers_.emplace_back(nextObserverId_, std::move(observer));
     return nextObserverId_++;

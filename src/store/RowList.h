@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "store/MasterRow.h"
 #include "store/NamedQuery.h"
 #include "store/RowData.h"
 
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class RowList {
+class RowList : public MasterRow {
 public:
     RowList(std::string name, NamedQuery& query);
     RowList(const RowList&) = delete;
@@ -53,6 +54,7 @@ public:
     std::optional<LocalTime> AsDateTime(const std::string& field) const;
     // The value as a bound parameter: a number for number fields, else text; null for none.
     SqlValue AsValue(const std::string& field) const;
+    std::optional<SqlValue> CurrentValue(const std::string& field) const override;
 
     // For grids: the snapshot itself.
     const RowData& Data() const { return data_; }

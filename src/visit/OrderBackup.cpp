@@ -4,6 +4,7 @@
 #include "base/NumberFormat.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
 
 #include <vector>

@@ -1,6 +1,5 @@
 #include "visit/SuggestedList.h"
 
-#include "base/WholeNumber.h"
 #include "store/SalesDM.h"
 #include "visit/OrderLines.h"
 
@@ -10,10 +9,6 @@
 #include <set>
 
 namespace {
-int Number(const RowData& data, size_t row, size_t column) {
-    return static_cast<int>(LeadingWholeNumber(data.Text(row, column)));
-}
-
 std::string NumberList(const std::vector<int>& numbers) {
     std::string text;
     for (int number : numbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
@@ -45,7 +40,7 @@ TakenBackPieces OpenReturns(int customer, const std::string& articleCondition) {
         std::to_string(customer) + " and b.levorderref in ('destroy','restock')" + articleCondition +
         " group by r.APN");
     TakenBackPieces pieces;
-    for (size_t row = 0; row < data.RowCount(); ++row) pieces[Number(data, row, 0)] = Number(data, row, 1);
+    for (size_t row = 0; row < data.RowCount(); ++row) pieces[data.Number(row, 0)] = data.Number(row, 1);
     return pieces;
 }
 }  // namespace
@@ -132,16 +127,16 @@ std::map<int, ArticleState> ArticleStates(const std::vector<Suggestion>& suggest
     Connection& db = DMsales->DBsales;
     const std::string apns = "(" + ApnList(suggestions) + ")";
     const RowData listed = db.Query("select APN from bestelregels where bestelnummer=" + listOrder);
-    for (size_t row = 0; row < listed.RowCount(); ++row) states[Number(listed, row, 0)].listed = true;
+    for (size_t row = 0; row < listed.RowCount(); ++row) states[listed.Number(row, 0)].listed = true;
     // The article list leaves out what is tagged "ob", compared as the server compares.
     const RowData known = db.Query(
         "select APN,tag is not null and tag='ob',ifnull(omschrijving,'') from assortiment"
         " where APN in " +
         apns);
     for (size_t row = 0; row < known.RowCount(); ++row) {
-        ArticleState& state = states[Number(known, row, 0)];
+        ArticleState& state = states[known.Number(row, 0)];
         state.known = true;
-        state.outOfRange = Number(known, row, 1) != 0;
+        state.outOfRange = known.Number(row, 1) != 0;
         state.description = std::string(known.Text(row, 2));
     }
     // As picking works it out: the van stock less every "aanvul" line plus every "restock"
@@ -153,7 +148,7 @@ std::map<int, ArticleState> ArticleStates(const std::vector<Suggestion>& suggest
         " left join bestelling b on b.bestelnummer=r.bestelnummer and b.levorderref in ('aanvul','restock')"
         " where v.APN in " +
         apns + " group by v.APN,v.aantal");
-    for (size_t row = 0; row < stock.RowCount(); ++row) states[Number(stock, row, 0)].available = Number(stock, row, 1);
+    for (size_t row = 0; row < stock.RowCount(); ++row) states[stock.Number(row, 0)].available = stock.Number(row, 1);
     return states;
 }
 

@@ -1,6 +1,5 @@
 #include "visit/VisitHistory.h"
 
-#include "base/WholeNumber.h"
 #include "store/SalesDM.h"
 
 #include <algorithm>
@@ -9,10 +8,6 @@
 
 namespace {
 Connection& Db() { return DMsales->DBsales; }
-
-int Number(const RowData& data, size_t row, size_t column) {
-    return static_cast<int>(LeadingWholeNumber(data.Text(row, column)));
-}
 
 std::string Quoted(const std::string& moment) { return "'" + moment + "'"; }
 
@@ -55,7 +50,7 @@ void LetOldVisitsGo(const std::string& customers) {
         Db().Query("select klantnummer from bezoekbestelling where " + customers +
                    " group by klantnummer having count(distinct datum)>" + std::to_string(kVisitsKept));
     for (size_t row = 0; row < over.RowCount(); ++row) {
-        const std::string customer = std::to_string(Number(over, row, 0));
+        const std::string customer = std::to_string(over.Number(row, 0));
         const RowData kept =
             Db().Query("select distinct " + kMoment + " from bezoekbestelling where klantnummer=" + customer +
                        " order by 1 desc limit 1 offset " + std::to_string(kVisitsKept - 1));
@@ -77,20 +72,20 @@ std::vector<FinishedVisit> ReadVisits(const std::string& condition, const std::s
     std::map<std::pair<std::string, int>, size_t> index;
     for (size_t row = 0; row < orders.RowCount(); ++row) {
         const std::string moment(orders.Text(row, 0));
-        const int customer = Number(orders, row, 1);
+        const int customer = orders.Number(row, 1);
         const auto [at, added] = index.try_emplace({moment, customer}, visits.size());
-        if (added) visits.push_back({customer, ParseDatabaseDateTime(moment).value_or(LocalTime{}), {}, {}});
-        visits[at->second].orders.push_back({Number(orders, row, 2), std::string(orders.Text(row, 3))});
+        if (added) visits.push_back({{customer, ParseDatabaseDateTime(moment).value_or(LocalTime{})}, {}, {}});
+        visits[at->second].orders.push_back({orders.Number(row, 2), std::string(orders.Text(row, 3))});
     }
     if (visits.empty()) return visits;
     const RowData articles =
         Db().Query("select " + kMoment + ",klantnummer,APN,aanvul,destroy,restock from bezoekartikel where " +
                    condition + articleCondition + " order by APN");
     for (size_t row = 0; row < articles.RowCount(); ++row) {
-        const auto at = index.find({std::string(articles.Text(row, 0)), Number(articles, row, 1)});
+        const auto at = index.find({std::string(articles.Text(row, 0)), articles.Number(row, 1)});
         if (at == index.end()) continue;
         visits[at->second].articles.push_back(
-            {Number(articles, row, 2), Number(articles, row, 3), Number(articles, row, 4), Number(articles, row, 5)});
+            {articles.Number(row, 2), articles.Number(row, 3), articles.Number(row, 4), articles.Number(row, 5)});
     }
     return visits;
 }
@@ -145,15 +140,15 @@ std::vector<FinishedVisit> VisitsFinishedBetween(const LocalTime& from, const Lo
                       Quoted(FormatDatabaseDateTime(until)));
 }
 
-std::vector<VisitMoment> VisitMomentsBetween(const LocalTime& from, const LocalTime& until) {
+std::vector<Visit> VisitMomentsBetween(const LocalTime& from, const LocalTime& until) {
     FillVisitHistoryOnce();
     const RowData data = Db().Query("select distinct " + kMoment + ",klantnummer from bezoekbestelling where datum>=" +
                                     Quoted(FormatDatabaseDateTime(from)) + " and datum<" +
                                     Quoted(FormatDatabaseDateTime(until)) + " order by datum,klantnummer");
-    std::vector<VisitMoment> visits;
+    std::vector<Visit> visits;
     visits.reserve(data.RowCount());
     for (size_t row = 0; row < data.RowCount(); ++row)
         visits.push_back(
-            {Number(data, row, 1), ParseDatabaseDateTime(std::string(data.Text(row, 0))).value_or(LocalTime{})});
+            {data.Number(row, 1), ParseDatabaseDateTime(std::string(data.Text(row, 0))).value_or(LocalTime{})});
     return visits;
 }

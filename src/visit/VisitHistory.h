@@ -30,9 +30,14 @@ struct VisitArticle {
     int TakenBack() const { return halfCredit + fullCredit; }
 };
 
-struct FinishedVisit {
+// A visit: a customer and the finishing moment its orders share. A second visit to the same
+// shop on the same day is a visit of its own.
+struct Visit {
     int customer = 0;
-    LocalTime moment;                    // the finishing moment its orders share
+    LocalTime moment;
+};
+
+struct FinishedVisit : Visit {
     std::vector<VisitOrder> orders;      // by order number
     std::vector<VisitArticle> articles;  // by APN; only articles with pieces
     // The article's figures at this visit; zeros when the visit had none of it.
@@ -54,11 +59,7 @@ std::vector<FinishedVisit> VisitsFinishedBetween(const LocalTime& from, const Lo
 
 // Who was visited when, from `from` up to (not including) `until`, in the order the visits
 // were finished; without their orders and articles, for readers of many visits.
-struct VisitMoment {
-    int customer = 0;
-    LocalTime moment;
-};
-std::vector<VisitMoment> VisitMomentsBetween(const LocalTime& from, const LocalTime& until);
+std::vector<Visit> VisitMomentsBetween(const LocalTime& from, const LocalTime& until);
 
 // Fills the empty history from the finished orders of the store; does nothing once the
 // history holds a visit. Readers call it; returns true when it filled.

@@ -1,6 +1,6 @@
-#include "VisitFixture.h"
 #include "backoffice/DailyOverview.h"
 #include "context/Selection.h"
+#include "support/VisitFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "VisitFixture.h"
 #include "backoffice/DeliveryNote.h"
 #include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/Management.h"
 #include "context/Selection.h"
+#include "support/VisitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST_F(DeliveryNoteTest, AVisitWithEveryKindShowsItsSectionsInTheNotesOrderWitho
                                         "Nabestelling:", "6 x 123456 Grootverpakking []", "totaal 6"}));
     EXPECT_EQ(note.customerLines, (std::vector<std::string>{"Jansen", "Dorpsstraat 12", "Utrecht"}));
     EXPECT_EQ(note.orders, (std::vector<int>{10, 11, 12, 13}));
-    EXPECT_EQ(FormatYmdHm(note.visit.finished), "20240305 14:30");
+    EXPECT_EQ(FormatYmdHm(note.visit.moment), "20240305 14:30");
     EXPECT_EQ(note.persnr, 7);
     EXPECT_EQ(note.filiaalnummer, 12);
     EXPECT_EQ(DeliveryNotePath(note), folder.File("bestel/20240305/Pakbon325-10.pdf"));
@@ -180,10 +180,10 @@ TEST_F(DeliveryNoteTest, TheVisitFinishedLastIsTheLatestFinishedOrdersCustomerAn
     const std::optional<Visit> last = LastFinishedVisit();
     ASSERT_TRUE(last);
     EXPECT_EQ(last->customer, 325);
-    EXPECT_EQ(FormatYmdHm(last->finished), "20240305 09:00");
+    EXPECT_EQ(FormatYmdHm(last->moment), "20240305 09:00");
     const std::optional<Visit> ofCustomer12 = LastFinishedVisit(12);
     ASSERT_TRUE(ofCustomer12);
-    EXPECT_EQ(FormatYmdHm(ofCustomer12->finished), "20240304 16:00");
+    EXPECT_EQ(FormatYmdHm(ofCustomer12->moment), "20240304 16:00");
     EXPECT_FALSE(LastFinishedVisit(40));
 }
 

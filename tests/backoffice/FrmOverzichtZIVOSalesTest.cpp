@@ -1,9 +1,9 @@
-#include "VisitFixture.h"
 #include "backoffice/DailyOverview.h"
 #include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/FrmOverzichtZIVOSales.h"
 #include "context/Selection.h"
 #include "support/FormChecks.h"
+#include "support/VisitFixture.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -139,6 +139,6 @@ TEST_F(FrmOverzichtZIVOSalesTest, PakbonOpensTheNoteOfTheSelectedOrdersVisit) {
               (std::vector<std::string>{"inform: Een pakbon kan alleen als de bestelling klaar gemeld is",
                                         "show: " + std::to_string(static_cast<int>(Screen::Pakbon))}));
     EXPECT_EQ(shown.note.visit.customer, 325);
-    EXPECT_EQ(FormatYmdHm(shown.note.visit.finished), "20240304 16:00");
+    EXPECT_EQ(FormatYmdHm(shown.note.visit.moment), "20240304 16:00");
     EXPECT_EQ(shown.note.orders, std::vector<int>{5});
 }

@@ -1,4 +1,3 @@
-#include "VisitFixture.h"
 #include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/FrmPakbon.h"
 #include "backoffice/Management.h"
@@ -6,6 +5,7 @@
 #include "store/SalesDM.h"
 #include "support/FormChecks.h"
 #include "support/PdfText.h"
+#include "support/VisitFixture.h"
 #include "ui/SignaturePad.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The day close knows today's route: how many shops were visited, and why the others were not.
-#include "VisitFixture.h"
-#include "backoffice/DayClose.h"
+#include "counting/DayClose.h"
+#include "route/Route.h"
 #include "support/HistoryRows.h"
-#include "visit/Route.h"
+#include "support/VisitFixture.h"
 
 #include <gtest/gtest.h>
 

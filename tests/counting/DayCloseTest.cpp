@@ -1,9 +1,9 @@
 // The day close: what the van should hold, the count kept as it is scanned, its
 // differences, the returns to hand in and the day's visits.
-#include "VisitFixture.h"
-#include "backoffice/DayClose.h"
-#include "backoffice/ListSync.h"
-#include "backoffice/VanStockSync.h"
+#include "counting/DayClose.h"
+#include "exchange/ListSync.h"
+#include "exchange/VanStockSync.h"
+#include "support/VisitFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 // The counting screen as a person uses it: scans typed into the focused field, a count
 // that survives closing the screen and a restart, a correction on the touch list, the
 // differences, and the PDF report read back as text.
-#include "VisitFixture.h"
-#include "backoffice/FrmDagafsluiting.h"
 #include "context/DatabaseConnect.h"
 #include "context/DayLog.h"
-#include "support/FormChecks.h"
+#include "context/Settings.h"
+#include "counting/FrmDagafsluiting.h"
+#include "support/CountFormTest.h"
+#include "support/PdfText.h"
 #include "support/qt/RecordingSoundPlayer.h"
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
@@ -20,19 +21,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
 
 using Rows = std::vector<std::string>;
 
-class FrmDagafsluitingTest : public VisitTest {
+class FrmDagafsluitingTest : public CountFormTest<TFormDagafsluiting> {
 protected:
+    FrmDagafsluitingTest() : CountFormTest("EditScanTelling", "SpinEditTelaantal") {}
     void SetUp() override {
-        VisitTest::SetUp();
-        Exec("update assortiment set ean='8710000004711' where APN=4711");
-        Exec("insert into voorraad values(4711,10),(42,5),(99,3)");
+        CountFormTest::SetUp();
         AddOrder(1, 325, "aanvul");
         AddOrder(2, 325, "destroy");
         AddOrder(3, 325, "restock");
@@ -41,73 +40,6 @@ protected:
         AddLine(3, 1, 99, 2);
         // What the van should hold: 4711: 8, 42: 5, 99: 5.
     }
-    void TearDown() override {
-        form.reset();
-        VisitTest::TearDown();
-    }
-    void ShowForm() {
-        if (!form) form = std::make_unique<TFormDagafsluiting>();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    template <class Widget = QWidget>
-    Widget* Find(const char* name) {
-        auto* widget = form->template findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
-    // Types into whatever field has the focus and ends with Enter, as the scanner does.
-    void Scan(const QString& code) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_EQ(focused, Find("EditScanTelling"));
-        QTest::keyClicks(focused, code);
-        QTest::keyClick(focused, Qt::Key_Return);
-    }
-    void TypeQuantity(const QString& number) {
-        auto* quantity = Find<SpinEdit>("SpinEditTelaantal");
-        quantity->setFocus();
-        quantity->selectAll();
-        QTest::keyClicks(quantity, number);
-        Find("EditScanTelling")->setFocus();
-    }
-    // Every row the grid shows, cells joined with "|".
-    Rows Grid(const char* name) {
-        QAbstractItemModel* model = Find<QTableView>(name)->model();
-        Rows rows;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            std::string text;
-            for (int column = 0; column < model->columnCount(); ++column)
-                text += (column ? "|" : "") + L(model->index(row, column).data().toString());
-            rows.push_back(text);
-        }
-        return rows;
-    }
-    std::string Label(const char* name) { return L(Find<QLabel>(name)->text()); }
-    // The PDF's text as laid out on the page, one line per printed line (a table row stays
-    // one line), blanks between words made single.
-    Rows PdfLines(const std::string& pdf) {
-        const std::string text = folder.File("report.txt");
-        const std::string command = "pdftotext -layout -enc Latin1 '" + pdf + "' '" + text + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        const std::string bytes = ReadFileBytes(text);
-        Rows lines;
-        for (std::string_view line : TextLines(bytes))
-            lines.push_back(std::regex_replace(std::string(line), std::regex(" +"), " "));
-        return lines;
-    }
-    // Whether a line holds the text; when none does, says what the lines were.
-    static ::testing::AssertionResult HasLine(const Rows& lines, const std::string& wanted) {
-        if (std::any_of(lines.begin(), lines.end(),
-                        [&](const std::string& line) { return line.find(wanted) != std::string::npos; }))
-            return ::testing::AssertionSuccess();
-        std::string all;
-        for (const std::string& line : lines) all += "\n  " + line;
-        return ::testing::AssertionFailure() << "no line holds '" << wanted << "' in:" << all;
-    }
-
-    std::unique_ptr<TFormDagafsluiting> form;
 };
 
 TEST_F(FrmDagafsluitingTest, LayoutAndOpening) {
@@ -233,7 +165,7 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
     const std::string pdf = DayFolderFor("20240305") + "/Dagafsluiting20240305.pdf";
     EXPECT_EQ(person.events, (Rows{"ask: Nog 1 winkel zonder bezoek of reden. Toch opslaan?",
                                    "inform: De dagafsluiting is opgeslagen als " + pdf}));
-    Rows text = PdfLines(pdf);
+    Rows text = PdfLayoutLines(pdf);
     for (const std::string& line : differences) {
         const std::string printed = std::regex_replace(line, std::regex("\\|"), " ");
         EXPECT_TRUE(HasLine(text, printed)) << printed;
@@ -246,7 +178,7 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
     TypeQuantity("5");
     Scan("99");
     Click("ButtonOpslaan");
-    text = PdfLines(pdf);
+    text = PdfLayoutLines(pdf);
     EXPECT_FALSE(HasLine(text, "Niet gescand"));
     EXPECT_TRUE(HasLine(text, "Tekort: 5 stuks Teveel: 1 stuk"));
     Rows files;

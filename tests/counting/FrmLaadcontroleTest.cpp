@@ -1,11 +1,11 @@
 // The load check's screen as a person uses it: its layout, scans typed into the focused
 // field with the tone and flash, a count resumed after a restart, blind counting, the
 // signature and the PDF in the day folder read back as text.
-#include "VisitFixture.h"
-#include "backoffice/FrmLaadcontrole.h"
 #include "context/DatabaseConnect.h"
 #include "context/DayLog.h"
-#include "support/FormChecks.h"
+#include "context/Settings.h"
+#include "counting/FrmLaadcontrole.h"
+#include "support/CountFormTest.h"
 #include "support/PdfText.h"
 #include "support/qt/RecordingSoundPlayer.h"
 #include "ui/DocumentPdf.h"
@@ -29,56 +29,20 @@
 
 using Rows = std::vector<std::string>;
 
-class FrmLaadcontroleTest : public VisitTest {
+class FrmLaadcontroleTest : public CountFormTest<TFormLaadcontrole> {
 protected:
+    FrmLaadcontroleTest() : CountFormTest("EditScanLaad", "SpinEditLaadaantal") {}
     void SetUp() override {
-        VisitTest::SetUp();
-        Exec("update assortiment set ean='8710000004711' where APN=4711");
-        Exec("insert into voorraad values(4711,10),(42,5),(99,3)");
+        CountFormTest::SetUp();
         AddOrder(1, 325, "aanvul");
         AddOrder(2, 325, "restock");
         AddLine(1, 1, 4711, 2);
         AddLine(2, 1, 99, 2);
         // What the van should hold: 4711: 8, 42: 5, 99: 5.
     }
-    void TearDown() override {
-        form.reset();
-        VisitTest::TearDown();
-    }
-    void ShowForm() {
-        if (!form) form = std::make_unique<TFormLaadcontrole>();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    template <class Widget = QWidget>
-    Widget* Find(const char* name) {
-        auto* widget = form->template findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
-    // Types into whatever field has the focus and ends with Enter, as the scanner does.
-    void Scan(const QString& code) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_EQ(focused, Find("EditScanLaad"));
-        QTest::keyClicks(focused, code);
-        QTest::keyClick(focused, Qt::Key_Return);
-    }
-    void TypeQuantity(const QString& number) {
-        auto* quantity = Find<SpinEdit>("SpinEditLaadaantal");
-        quantity->setFocus();
-        quantity->selectAll();
-        QTest::keyClicks(quantity, number);
-        Find("EditScanLaad")->setFocus();
-    }
     void ShowTab(LoadCheckTab tab) {
         Find<QTabWidget>("PageControlLaadcontrole")->setCurrentIndex(static_cast<int>(tab));
     }
-    Rows Grid(const char* name) { return GridRows(*Find<QTableView>(name)); }
-    std::string Label(const char* name) { return L(Find<QLabel>(name)->text()); }
-
-    std::unique_ptr<TFormLaadcontrole> form;
 };
 
 TEST_F(FrmLaadcontroleTest, LayoutAndOpening) {

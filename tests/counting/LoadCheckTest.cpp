@@ -1,10 +1,11 @@
 // The load check: what the van should hold after picks and returns, the count kept as it is
 // scanned and resumed, blind counting, yesterday's count, refused codes, and the figures
 // that the day close's report names.
-#include "VisitFixture.h"
-#include "backoffice/DayClose.h"
-#include "backoffice/LoadCheck.h"
 #include "context/DayLog.h"
+#include "context/Settings.h"
+#include "counting/DayClose.h"
+#include "counting/LoadCheck.h"
+#include "support/VisitFixture.h"
 
 #include <gtest/gtest.h>
 

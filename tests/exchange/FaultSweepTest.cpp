@@ -6,14 +6,15 @@
 // file cut short. The web shop gets an order twice only when the person said so. While
 // the fault is in the way, the order list holds the customer's own open orders and every
 // file its old or its new contents.
-#include "backoffice/FinishOrders.h"
-#include "backoffice/ListSync.h"
-#include "backoffice/OrderUpload.h"
-#include "backoffice/VanStockSync.h"
 #include "base/Clock.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
+#include "context/Settings.h"
+#include "exchange/FinishOrders.h"
+#include "exchange/ListSync.h"
+#include "exchange/OrderUpload.h"
+#include "exchange/VanStockSync.h"
 #include "support/OrderFileText.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"

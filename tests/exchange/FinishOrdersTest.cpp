@@ -1,7 +1,7 @@
-#include "VisitFixture.h"
-#include "backoffice/FinishOrders.h"
 #include "base/PersonPort.h"
 #include "context/Selection.h"
+#include "exchange/FinishOrders.h"
+#include "support/VisitFixture.h"
 
 #include <gtest/gtest.h>
 

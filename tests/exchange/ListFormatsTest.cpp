@@ -1,5 +1,5 @@
-#include "backoffice/InfoDocument.h"
-#include "backoffice/ListFormats.h"
+#include "exchange/InfoDocument.h"
+#include "exchange/ListFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Importing the downloaded article, customer and stock files into the real test server.
-#include "backoffice/ListSync.h"
-#include "backoffice/VanStockSync.h"
 #include "base/TextFile.h"
+#include "exchange/ListSync.h"
+#include "exchange/VanStockSync.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // "Sync lijsten" and "Sync voorraad" over real HTTPS against the web shop peer, with the
 // real test server behind them.
-#include "backoffice/ListSync.h"
-#include "backoffice/VanStockSync.h"
 #include "base/Clock.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
 #include "context/Settings.h"
+#include "exchange/ListSync.h"
+#include "exchange/VanStockSync.h"
 #include "net/WebClient.h"
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"

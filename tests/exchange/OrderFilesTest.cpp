@@ -1,6 +1,6 @@
-#include "VisitFixture.h"
-#include "backoffice/OrderFiles.h"
+#include "exchange/OrderFiles.h"
 #include "support/GoldenFiles.h"
+#include "support/VisitFixture.h"
 #include "visit/CustomerSelection.h"
 
 #include <sys/stat.h>

@@ -1,11 +1,12 @@
 // Importing BusVoorraad.csv: the stock replaced, the uploaded orders that the stamp
 // covers removed with their lines and batch codes, the order list reset.
-#include "backoffice/ListSync.h"
-#include "backoffice/VanStockSync.h"
 #include "base/Clock.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
+#include "context/Settings.h"
+#include "exchange/ListSync.h"
+#include "exchange/VanStockSync.h"
 #include "support/TestDatabase.h"
 #include "visit/CustomerSelection.h"
 #include "visit/Picking.h"

@@ -3,10 +3,10 @@
 #include "app/FrmZIVOSales.h"
 #include "base/Clock.h"
 #include "context/Selection.h"
+#include "route/FrmRoute.h"
 #include "support/FormChecks.h"
 #include "support/HistoryRows.h"
 #include "support/TestDatabase.h"
-#include "visit/FrmRoute.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 #include "base/Clock.h"
 #include "context/DatabaseConnect.h"
 #include "context/Selection.h"
+#include "route/Route.h"
 #include "support/HistoryRows.h"
 #include "support/TestDatabase.h"
 #include "visit/CustomerSelection.h"
-#include "visit/Route.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The on-screen keyboard on the real screens: a touch on a field one types into asks Qt's
 // input method for the keyboard; scan fields and whole-number fields never do and send it
 // away; the touched field stays above it. The form tests' input method records the requests.
-#include "backoffice/FrmDagafsluiting.h"
+#include "counting/FrmDagafsluiting.h"
 #include "settings/FrmInstellingen.h"
 #include "support/TestDatabase.h"
 #include "ui/OnScreenKeyboard.h"

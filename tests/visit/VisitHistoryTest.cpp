@@ -1,14 +1,14 @@
 // The visit history: written by "Klaar" with the orders it finishes and only then, kept
 // through the van stock download (the day close reads it), filled once from the finished
 // orders of the store, and the last twelve visits per customer kept.
-#include "VisitFixture.h"
-#include "backoffice/DayCloseReport.h"
-#include "backoffice/FinishOrders.h"
-#include "backoffice/ListSync.h"
-#include "backoffice/VanStockSync.h"
 #include "base/PersonPort.h"
 #include "context/Selection.h"
+#include "counting/DayCloseReport.h"
+#include "exchange/FinishOrders.h"
+#include "exchange/ListSync.h"
+#include "exchange/VanStockSync.h"
 #include "support/HistoryRows.h"
+#include "support/VisitFixture.h"
 #include "visit/VisitHistory.h"
 
 #include <gtest/gtest.h>
