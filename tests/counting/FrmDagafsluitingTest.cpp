@@ -57,9 +57,7 @@ TEST_F(FrmDagafsluitingTest, LayoutAndOpening) {
                                             {"ButtonAfdrukken", "Afdrukken", {620, 65, 160, 48}},
                                             {"ButtonDagafsluitingSluiten", "Terug", {800, 13, 120, 100}}};
     ExpectPlaced(*form, top);
-    for (size_t a = 0; a < top.size(); ++a)
-        for (size_t b = a + 1; b < top.size(); ++b)
-            EXPECT_FALSE(top[a].place.intersects(top[b].place)) << top[a].name << " " << top[b].name;
+    ExpectApart(top);
     ExpectPlaced(*form, {{"PanelTelScan", "", {0, 0, 934, 137}},
                          {"LabelTelstand", "Er is nog niets geteld.", {24, 140, 886, 30}},
                          {"LabelLaatsteScan", "", {24, 172, 886, 30}},

@@ -59,9 +59,7 @@ TEST_F(FrmLaadcontroleTest, LayoutAndOpening) {
                                             {"ButtonKlaarMetTellen", "Klaar met tellen", {620, 65, 170, 48}},
                                             {"ButtonLaadcontroleSluiten", "Terug", {800, 13, 120, 100}}};
     ExpectPlaced(*form, top);
-    for (size_t a = 0; a < top.size(); ++a)
-        for (size_t b = a + 1; b < top.size(); ++b)
-            EXPECT_FALSE(top[a].place.intersects(top[b].place)) << top[a].name << " " << top[b].name;
+    ExpectApart(top);
     const std::vector<PlacedControl> sign = {{"LabelLaadHandtekening", "Handtekening", {10, 6, 300, 30}},
                                              {"PaintBoxLaadHandtekening", "", {10, 40, 500, 280}},
                                              {"ButtonLaadWissen", "Wissen", {10, 330, 130, 60}},
@@ -70,9 +68,7 @@ TEST_F(FrmLaadcontroleTest, LayoutAndOpening) {
                                              {"ButtonLaadOpslaan", "Opslaan", {530, 290, 180, 100}},
                                              {"ButtonLaadAfdrukken", "Afdrukken", {730, 290, 180, 100}}};
     ExpectPlaced(*form, sign);
-    for (size_t a = 0; a < sign.size(); ++a)
-        for (size_t b = a + 1; b < sign.size(); ++b)
-            EXPECT_FALSE(sign[a].place.intersects(sign[b].place)) << sign[a].name << " " << sign[b].name;
+    ExpectApart(sign);
     ExpectPlaced(*form, {{"LabelLaadstand", "Regels 0 van 3, stuks 0 van 18", {24, 140, 886, 30}},
                          {"LabelLaatsteLaadscan", "", {24, 172, 886, 30}},
                          {"PageControlLaadcontrole", "", {0, 205, 934, 457}},

@@ -54,6 +54,14 @@ inline void ExpectPlaced(const QWidget& form, const std::vector<PlacedControl>& 
     }
 }
 
+// No two of the controls overlap (each label stands beside its own field, not on another).
+inline void ExpectApart(const std::vector<PlacedControl>& controls) {
+    for (size_t a = 0; a < controls.size(); ++a)
+        for (size_t b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(controls[a].place.intersects(controls[b].place))
+                << controls[a].name << " " << controls[b].name;
+}
+
 // A control added to a screen lies in free space: it covers no other control of its panel.
 inline void ExpectInFreeSpace(const QWidget& form, const char* name) {
     auto* control = form.findChild<QWidget*>(name);
