@@ -183,6 +183,7 @@ TEST_F(SettingsTest, PrinterSectionNamesThePrinterAndThePaper) {
         EXPECT_EQ(Settings.printerName, c.printer);
         EXPECT_EQ(Settings.paper, c.paper);
     }
+    WriteSettingsFile("");
     for (PaperChoice paper : kPaperChoices) {
         TSettings values;
         values.printerName = "bus-bon";

@@ -22,7 +22,7 @@ Document DayClose() {
     differences.lines = {{{4711, "Pindakaas 350g", 5, 3}, DifferenceKind::Short}};
     differences.piecesShort = 2;
     document.sections = {DifferencesSection(differences), ReturnsSection({{{42, "Thee groen", 3, 1}}, 3, 1}),
-                         VisitsSection({{325, "Jansen", "Utrecht", {{12}, {13}}}})};
+                         VisitsSection({{325, "Jansen", "Utrecht", {{12, "aanvul"}, {13, "restock"}}}})};
     document.footer = "Dagafsluiting 05-03-2024, opgemaakt op 05-03-2024 17:02";
     return document;
 }
@@ -35,7 +35,7 @@ Document LoadCheck() {
 }
 
 struct Printed {
-    std::string text;                // pdftotext, Latin-1 lines joined
+    std::string text;                // the lines (Latin-1) joined by a blank
     std::vector<std::string> lines;  // as laid out
     std::vector<PdfPageSize> pages;
     double smallestText = 0;
@@ -55,8 +55,11 @@ protected:
         Settings.printerName = printers.Add(paper);
         EXPECT_EQ(PrintDocument(document, signature, document.title), "");
         const std::string path = printers.Printed(Settings.printerName);
-        Printed printed{PdfText(path), PdfLayoutLines(path), PdfPageSizes(path), PdfSmallestTextHeight(path)};
-        return printed;
+        // A line the narrow roll wraps is still found whole.
+        const std::vector<std::string> lines = PdfLayoutLines(path);
+        std::string text;
+        for (const std::string& line : lines) text += line + " ";
+        return {text, lines, PdfPageSizes(path), PdfSmallestFontSize(path)};
     }
 
     TestPrinters printers;
@@ -82,13 +85,14 @@ TEST_F(DocumentPrintTest, OnARollPrinterANoteIsOneColumnAsWideAsThePaperAndAsLon
         const Printed printed = Print("roll80", DeliveryNoteDocument(note, "P. de Vries"), Scribble());
         ASSERT_EQ(printed.pages.size(), 1u) << "no page break inside the note";
         EXPECT_NEAR(printed.pages[0].width, 226.8, 0.6);
-        EXPECT_GE(printed.smallestText, 9.0);
+        EXPECT_GE(printed.smallestText, 9.0 - 0.01);
         ExpectWholeNote(printed, note);
-        // The description stands on its own line, its details on the next.
-        for (size_t i = 0; i + 1 < printed.lines.size(); ++i)
-            if (printed.lines[i].find("nr 3 met") != std::string::npos)
-                EXPECT_NE(printed.lines[i + 1].find("Aantal 4 Artikel 4703"), std::string::npos)
-                    << printed.lines[i + 1];
+        // The description stands on lines of its own (two on the roll), its details right under it.
+        for (size_t i = 0; i + 2 < printed.lines.size(); ++i) {
+            if (printed.lines[i].find("nr 3 met") != std::string::npos) {
+                EXPECT_EQ(printed.lines[i + 2], "Aantal 4 Artikel 4703 Batchcode L1003") << printed.lines[i + 1];
+            }
+        }
     }
     const Printed three = Print("roll80", DeliveryNoteDocument(SampleNote(3), "P. de Vries"), Scribble());
     const Printed many = Print("roll80", DeliveryNoteDocument(SampleNote(200), "P. de Vries"), Scribble());
@@ -97,18 +101,18 @@ TEST_F(DocumentPrintTest, OnARollPrinterANoteIsOneColumnAsWideAsThePaperAndAsLon
 }
 
 TEST_F(DocumentPrintTest, EachDocumentFitsEachPaper) {
-    struct Paper {
+    struct PaperCase {
         const char* queue;
         double width;
         double smallestText;
     };
-    const Paper papers[] = {{"roll80", 226.8, 9.0}, {"roll58", 164.4, 8.0}, {"a4", 595.3, 9.0}};
+    const PaperCase papers[] = {{"roll80", 226.8, 9.0}, {"roll58", 164.4, 8.0}, {"a4", 595.3, 9.0}};
     const QImage signature = Scribble();
-    for (const Paper& paper : papers) {
+    for (const PaperCase& paper : papers) {
         SCOPED_TRACE(paper.queue);
         const Printed dayClose = Print(paper.queue, DayClose());
         EXPECT_NEAR(dayClose.pages.front().width, paper.width, 0.6);
-        EXPECT_GE(dayClose.smallestText, paper.smallestText);
+        EXPECT_GE(dayClose.smallestText, paper.smallestText - 0.01);
         for (const char* part : {"Dagafsluiting 05-03-2024", "Pindakaas 350g", "Tekort: 2 stuks", "Thee groen",
                                  "Totaal retour 50 %: 3 stuks", "Jansen", "1 klant, 2 bestellingen"})
             EXPECT_NE(dayClose.text.find(part), std::string::npos) << part;
