@@ -21,7 +21,7 @@ constexpr int kColumnsWidth = 460;  // the grid's width less its frame and scrol
 
 TFormDocumenten::TFormDocumenten(QWidget* parent) : QDialog(parent) {
     SetUpScreen(this, "FormDocumenten", Q(logic_.title), 934, 662, 25);
-    QWidget* panel = MakePanel(this, "PanelDocumenten");
+    QWidget* panel = PanelDocumenten = MakePanel(this, "PanelDocumenten");
     GridDocumenten = MakeGrid(panel, "GridDocumenten", 10, 10, 480, 540);
     ScrollBoxDocument = new QScrollArea(panel);
     ScrollBoxDocument->setObjectName("ScrollBoxDocument");
@@ -43,6 +43,9 @@ TFormDocumenten::TFormDocumenten(QWidget* parent) : QDialog(parent) {
             [this](const QModelIndex& current) { RunHandler([this, row = current.row()] { logic_.Choose(row); }); });
     RegisterScreen(Screen::Documenten, this);
 }
+
+// The grid goes before the logic whose list it shows.
+TFormDocumenten::~TFormDocumenten() { delete PanelDocumenten; }
 
 void TFormDocumenten::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -17,6 +17,7 @@ class QTableView;
 class TFormDocumenten : public QDialog {
 public:
     explicit TFormDocumenten(QWidget* parent = nullptr);
+    ~TFormDocumenten() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -28,6 +29,7 @@ private:
     // Shows the document's pages beside the list; false when it has no content to draw.
     bool ShowPages(const std::string& pdfPath);
 
+    QWidget* PanelDocumenten;
     QTableView* GridDocumenten;
     DocumentSectionModel* list_ = nullptr;
     QScrollArea* ScrollBoxDocument;

@@ -8,6 +8,8 @@
 #include "support/qt/Scribble.h"
 #include "ui/DocumentPdf.h"
 
+#include <utime.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -15,9 +17,24 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 constexpr LocalTime kToday{2024, 3, 5, 17, 2, 0};
 constexpr LocalTime kYesterday{2024, 3, 4, 14, 5, 0};
+
+// Sets the file's time of writing, as a file written then has it.
+void WrittenAt(const std::string& path, const LocalTime& t) {
+    std::tm local{};
+    local.tm_year = t.year - 1900;
+    local.tm_mon = t.month - 1;
+    local.tm_mday = t.day;
+    local.tm_hour = t.hour;
+    local.tm_min = t.minute;
+    local.tm_isdst = -1;
+    const ::utimbuf times{std::mktime(&local), std::mktime(&local)};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
+}
 }  // namespace
 
 class FrmDocumentenTest : public StoreTest {
@@ -33,10 +50,12 @@ protected:
         SaveDocument(NotePath(), note, Scribble(), "Pakbon", "325 Jansen");
         ForceDirectories(DayFolderFor("20240303"));
         SaveDocumentPdf(OldCheckPath(), note);
+        WrittenAt(OldCheckPath(), LocalTime{2024, 3, 3, 7, 30, 0});
         SetFixedClock(kToday);
         ForceDirectories(DayFolderFor("20240305"));
-        SaveDocument(DayFolderFor("20240305") + "/Dagafsluiting20240305.pdf", Document{"", "Dagafsluiting 05-03-2024"},
-                     QImage(), "Dagafsluiting");
+        Document dayClose;
+        dayClose.title = "Dagafsluiting 05-03-2024";
+        SaveDocument(DayFolderFor("20240305") + "/Dagafsluiting20240305.pdf", dayClose, QImage(), "Dagafsluiting");
         form = std::make_unique<TFormDocumenten>();
         form->show();
     }
@@ -66,7 +85,7 @@ TEST_F(FrmDocumentenTest, TheSavedDocumentsAreListedNewestFirst) {
     EXPECT_EQ(rows[0], "Dagafsluiting||05-03-2024 17:02");
     EXPECT_EQ(rows[1], "Pakbon|325 Jansen|04-03-2024 14:05");
     // Without content, what its file says: the kind from its name, the day it was written.
-    EXPECT_EQ(rows[2].rfind("Laadcontrole||", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[2], "Laadcontrole||03-03-2024 07:30");
     Click("ButtonOpnieuwAfdrukken");
     EXPECT_EQ(person.events, std::vector<std::string>{"inform: Kies eerst een document."});
 }
@@ -89,7 +108,7 @@ TEST_F(FrmDocumentenTest, OpnieuwAfdrukkenPrintsTheSameLinesMarkedKopie) {
 TEST_F(FrmDocumentenTest, ADocumentWithoutContentIsPrintedAndShownAsItsPdf) {
     Choose(2);
     Click("ButtonOpnieuwAfdrukken");
-    EXPECT_EQ(ReadFileBytes(printers.Printed(Settings.printerName)), ReadFileBytes(OldCheckPath()));
+    EXPECT_TRUE(ReadFileBytes(printers.Printed(Settings.printerName)) == ReadFileBytes(OldCheckPath()));
     Click("ButtonBekijken");
     EXPECT_EQ(person.events, (std::vector<std::string>{"inform: Het document is afgedrukt zoals het is opgeslagen.",
                                                        "open: file://" + OldCheckPath()}));

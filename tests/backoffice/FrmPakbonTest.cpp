@@ -157,7 +157,8 @@ TEST_F(FrmPakbonTest, AFingerSignsWissenStartsAgainAndAnUnsignedNoteReplacesASig
     person.events.clear();
     Click("ButtonOpslaan");
     EXPECT_EQ(person.events, std::vector<std::string>{Saved()}) << "an unsigned note is replaced without a question";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("bestel/20240305")), {}), 1);
+    // The note and its content beside it, no temporary file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("bestel/20240305")), {}), 2);
 }
 
 // Two visits to one shop on one day: each "Klaar" shows the note of its own goods, and each
@@ -283,6 +284,7 @@ TEST_F(FrmPakbonTest, AfdrukkenPrintsOnThePrinterOfTheSettingsAndKeepsTheContent
 
     person.events.clear();
     Settings.printerName = printers.Add("roll80", TestPrinters::State::Stopped);
+    person.Answers({Answer::Yes});
     Click("ButtonAfdrukken");
     EXPECT_EQ(person.events,
               (std::vector<std::string>{
