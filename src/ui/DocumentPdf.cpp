@@ -4,6 +4,7 @@
 #include "base/TextFile.h"
 #include "context/Printing.h"
 #include "ui/DocumentFont.h"
+#include "ui/PdfBytes.h"
 #include "ui/RollLayout.h"
 #include "ui/TestPage.h"
 
@@ -27,7 +28,6 @@ constexpr qreal kFooterHeight = 300;
 constexpr qreal kCellPadding = 40;
 constexpr qreal kSignatureWidth = 2835;   // 100 mm
 constexpr qreal kSignatureHeight = 1134;  // 40 mm
-constexpr int kPdfResolution = 600;
 
 QString Text(const std::string& latin1) { return DocumentText(latin1); }
 
@@ -262,17 +262,7 @@ bool DrawDocument(QPagedPaintDevice& device, const Document& document, const QIm
 
 QByteArray DocumentPdf(const Document& document, const QImage& signature, const Paper& paper) {
     if (paper.IsRoll()) return RollPdf(document, signature, paper);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kPdfResolution);
-        writer.setTitle(Text(document.title));
-        writer.setCreator(QStringLiteral("ZIVOSales"));
-        DrawDocument(writer, document, signature);
-    }
-    return bytes;
+    return PdfBytes(Text(document.title), [&](QPdfWriter& writer) { DrawDocument(writer, document, signature); });
 }
 
 std::vector<QImage> DocumentPages(const Document& document, const QImage& signature, int pageWidth) {

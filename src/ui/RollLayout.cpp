@@ -1,8 +1,8 @@
 #include "ui/RollLayout.h"
 
 #include "ui/DocumentFont.h"
+#include "ui/PdfBytes.h"
 
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,7 +18,6 @@ constexpr qreal kTenthsPerMm = 720 / 25.4;
 constexpr qreal kTopAndBottom = 3 * kTenthsPerMm;  // where the printer feeds and cuts
 // The tallest page a PDF viewer or printer driver is sure to take: 200 inches.
 constexpr qreal kLongestPage = 144000;
-constexpr int kPdfResolution = 600;
 constexpr qreal kLineGap = 30;      // between two lines of a table
 constexpr qreal kSectionGap = 120;  // before each heading, the signature and the footer
 
@@ -214,20 +213,12 @@ QPageLayout RollPage(qreal widthTenths, qreal heightTenths) {
 
 QByteArray RollPdf(const Document& document, const QImage& signature, const Paper& paper) {
     const RollLayout layout(document, signature, paper);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kPdfResolution);
-        writer.setTitle(DocumentText(document.title));
-        writer.setCreator(QStringLiteral("ZIVOSales"));
+    return PdfBytes(DocumentText(document.title), [&](QPdfWriter& writer) {
         QPainter painter;
         const std::vector<std::vector<const Item*>> pages = layout.Pages();
         for (size_t i = 0; i < pages.size(); ++i) {
-            const qreal height = RollLayout::PageHeight(pages[i]);
-            writer.setPageLayout(RollPage(layout.PageWidth(), height));
-            if (i == 0 ? !painter.begin(&writer) : !writer.newPage()) break;
+            writer.setPageLayout(RollPage(layout.PageWidth(), RollLayout::PageHeight(pages[i])));
+            if (i == 0 ? !painter.begin(&writer) : !writer.newPage()) return;
             // The page as the device has it (whole points): its tenths of a point map onto it.
             const QRectF full = writer.pageLayout().fullRect(QPageLayout::Point);
             painter.setViewport(QRect(0, 0, writer.width(), writer.height()));
@@ -236,7 +227,5 @@ QByteArray RollPdf(const Document& document, const QImage& signature, const Pape
             painter.setRenderHint(QPainter::TextAntialiasing);
             layout.Draw(painter, pages[i]);
         }
-        if (painter.isActive()) painter.end();
-    }
-    return bytes;
+    });
 }

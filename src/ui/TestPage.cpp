@@ -1,8 +1,8 @@
 #include "ui/TestPage.h"
 
 #include "ui/DocumentFont.h"
+#include "ui/PdfBytes.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -46,19 +46,12 @@ QByteArray TestPagePdf(const Paper& paper, const std::vector<std::string>& lines
     const qreal top = 3 * kTenthsPerMm;
     const qreal contentHeight = top * 2 + lineHeight * qreal(lines.size() + 1) + kRulerHeight;
     const qreal heightMm = paper.IsRoll() ? contentHeight / kTenthsPerMm : 297;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(600);
-        writer.setTitle(QStringLiteral("Testafdruk"));
-        writer.setCreator(QStringLiteral("ZIVOSales"));
+    return PdfBytes(QStringLiteral("Testafdruk"), [&](QPdfWriter& writer) {
         writer.setPageLayout(QPageLayout(
             QPageSize(QSizeF(column.pageWidthMm, heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
             QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
-        if (!painter.begin(&writer)) return {};
+        if (!painter.begin(&writer)) return;
         const QRectF full = writer.pageLayout().fullRect(QPageLayout::Point);
         painter.setViewport(QRect(0, 0, writer.width(), writer.height()));
         painter.setWindow(QRect(0, 0, qRound(full.width() * 10), qRound(full.height() * 10)));
@@ -71,7 +64,5 @@ QByteArray TestPagePdf(const Paper& paper, const std::vector<std::string>& lines
             y += lineHeight;
         }
         Ruler(painter, left, y + lineHeight / 2, column.widthMm, body);
-        painter.end();
-    }
-    return bytes;
+    });
 }
