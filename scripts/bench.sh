@@ -35,7 +35,8 @@ record a pick, 200 to pick|RecordOnePick/200|empty transaction|EmptyTransaction
 day-close scan, differences shown|OneScan/counted:20000/differences:1|empty transaction|EmptyTransaction
 EAN lookup|EanLookup|bare indexed lookup|IndexedLookup
 van stock import|BM_ImportVanStock|LOAD DATA|BM_LoadDataVanStock
-assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment'
+assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment
+delivery note on the 80 mm roll|RollPdfOf200Lines|the same note on A4|A4PdfOf200Lines'
 
 # A benchmark's median in ms: of its repetitions where it repeats, else of its timed
 # iterations (the counter median_ms), else the mean of its iterations.

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   mariadb-server mariadb-client libmariadb-dev
   libcurl4-openssl-dev libssl-dev ca-certificates openssl
+  libcups2-dev cups-daemon cups-client
   qt6-base-dev libqt6printsupport6 libgl-dev qt6-base-private-dev qt6-multimedia-dev
   qt6-virtualkeyboard-plugin qml6-module-qtquick qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtqml-workerscript qml6-module-qt-labs-folderlistmodel

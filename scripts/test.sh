@@ -20,6 +20,7 @@ dbdir="$build/test-mariadb"
 trap '"$root/scripts/mariadb-private.sh" stop "$dbdir"' EXIT
 "$root/scripts/mariadb-private.sh" start "$dbdir"
 
+export CUPS_SERVER; CUPS_SERVER=$("$root/scripts/cups-private.sh" start "$build/test-cups" $$)
 export ZIVO_TEST_MYSQL_SOCKET="$dbdir/mysqld.sock"
 export ZIVO_TEST_SERVER_DIR="$dbdir"
 export ZIVO_SOURCE_DIR="$root"

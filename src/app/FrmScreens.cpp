@@ -1,6 +1,7 @@
 #include "app/FrmScreens.h"
 
 #include "backoffice/FrmBeheer.h"
+#include "backoffice/FrmDocumenten.h"
 #include "backoffice/FrmOverzichtZIVOSales.h"
 #include "backoffice/FrmPakbon.h"
 #include "counting/FrmDagafsluiting.h"
@@ -29,5 +30,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormDagafsluiting(mainMenu.get());
     new TFormLaadcontrole(mainMenu.get());
     new TFormRoute(mainMenu.get());
+    new TFormDocumenten(mainMenu.get());
     return mainMenu;
 }

@@ -84,4 +84,6 @@ void TDailyOverview::RewriteOrderFiles() {
 
 void TDailyOverview::CheckWebshop() { Person().OpenAddress(WebshopOrderPageAddress()); }
 
+void TDailyOverview::ShowDocuments() { Person().ShowModal(Screen::Documenten); }
+
 void TDailyOverview::FormClose() { TDMsales::CloseList(DMsales->cdsDBsBestellijst); }

@@ -24,6 +24,8 @@ public:
     void RewriteOrderFiles();
     // "Check webshop": the web shop's order page in the browser.
     void CheckWebshop();
+    // "Documenten": the saved delivery notes and counts, to print again or look at.
+    void ShowDocuments();
     void FormClose();
 
     std::string title = "ZIVO // Overzicht";

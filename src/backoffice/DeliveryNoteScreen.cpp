@@ -49,10 +49,15 @@ void TDeliveryNoteScreen::TellSaved(const std::string& path) const {
     Person().Inform("De pakbon is opgeslagen in " + path + ".");
 }
 
-void TDeliveryNoteScreen::TellPrinted(bool printed, const std::string& path) const {
-    if (printed) {
+void TDeliveryNoteScreen::TellPrinted(const std::string& whyNot, const std::string& path) const {
+    if (whyNot.empty()) {
         Person().Inform("De pakbon is afgedrukt en opgeslagen in " + path + ".");
     } else {
-        Person().Inform("Er is geen printer om op af te drukken. De pakbon is wel opgeslagen in " + path + ".");
+        Person().Inform(whyNot + " De pakbon is wel opgeslagen in " + path + ".");
     }
+}
+
+std::string TDeliveryNoteScreen::Shop() const {
+    const std::string customer = std::to_string(note.visit.customer);
+    return note.customerLines.empty() ? customer : customer + " " + note.customerLines.front();
 }

@@ -19,8 +19,10 @@ public:
     // Asked before a signed note already at path is saved over: true to replace it.
     bool ReplaceSignedNote(const std::string& path) const;
     void TellSaved(const std::string& path) const;
-    // printed is false when there was no printer to print on.
-    void TellPrinted(bool printed, const std::string& path) const;
+    // whyNot is empty when the printer took the note, else why it did not.
+    void TellPrinted(const std::string& whyNot, const std::string& path) const;
+    // Whom the note is for, as the list of saved documents shows it: "325 Jansen".
+    std::string Shop() const;
 
     DeliveryNote note;
     std::string signerName;

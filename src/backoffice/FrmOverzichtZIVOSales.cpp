@@ -38,6 +38,8 @@ TFormOverzichtZIVOSales::TFormOverzichtZIVOSales(QWidget* parent) : QDialog(pare
     ButtonCheckWebshop = MakeWrappedButton(panel, "ButtonCheckWebshop", "Check webshop", 848, 88, 113, 88);
     // Above "Week", in the free space between the status texts and "Check webshop".
     ButtonPakbon = MakeButton(panel, "ButtonPakbon", "Pakbon", 696, 78, 113, 50);
+    // Left of "Pakbon", under the status texts.
+    ButtonDocumenten = MakeButton(panel, "ButtonDocumenten", "Documenten", 544, 78, 145, 50);
     auto* grid = new QTableView(panel);
     grid->setObjectName("DBGridBestellijst");
     grid->setGeometry(0, kHeight - kGridHeight, kWidth, kGridHeight);
@@ -57,6 +59,7 @@ TFormOverzichtZIVOSales::TFormOverzichtZIVOSales(QWidget* parent) : QDialog(pare
     connect(ButtonCheckWebshop, &QPushButton::clicked, this, [this] { ButtonCheckWebshopClick(); });
     connect(ButtonCloseZIVOOverzicht, &QPushButton::clicked, this, [this] { ButtonCloseZIVOOverzichtClick(); });
     connect(ButtonPakbon, &QPushButton::clicked, this, [this] { ButtonPakbonClick(); });
+    connect(ButtonDocumenten, &QPushButton::clicked, this, [this] { ButtonDocumentenClick(); });
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::OverzichtZIVOSales, this);
@@ -94,6 +97,10 @@ void TFormOverzichtZIVOSales::ButtonCloseZIVOOverzichtClick() {
 
 void TFormOverzichtZIVOSales::ButtonPakbonClick() {
     RunHandler([] { ShowListedOrdersDeliveryNote(); });
+}
+
+void TFormOverzichtZIVOSales::ButtonDocumentenClick() {
+    RunHandler([this] { logic_.ShowDocuments(); });
 }
 
 void TFormOverzichtZIVOSales::Redraw() {

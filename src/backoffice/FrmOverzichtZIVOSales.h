@@ -27,6 +27,7 @@ private:
     void ButtonCheckWebshopClick();
     void ButtonCloseZIVOOverzichtClick();
     void ButtonPakbonClick();
+    void ButtonDocumentenClick();
     void Redraw();
 
     TDailyOverview logic_;
@@ -37,4 +38,5 @@ private:
     QPushButton* ButtonCloseZIVOOverzicht;
     QPushButton* ButtonCheckWebshop;
     QPushButton* ButtonPakbon;
+    QPushButton* ButtonDocumenten;
 };

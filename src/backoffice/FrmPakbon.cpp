@@ -8,31 +8,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-
-namespace {
-constexpr int kPageGap = 8;
-
-// The pages one under the other, on grey, as a person scrolls through them.
-QPixmap Stacked(const std::vector<QImage>& pages) {
-    int height = 0;
-    for (const QImage& page : pages) height += page.height() + kPageGap;
-    QPixmap stacked(pages.empty() ? 1 : pages.front().width(), std::max(height - kPageGap, 1));
-    stacked.fill(Qt::gray);
-    QPainter painter(&stacked);
-    int y = 0;
-    for (const QImage& page : pages) {
-        painter.drawImage(0, y, page);
-        y += page.height() + kPageGap;
-    }
-    return stacked;
-}
-}  // namespace
 
 TFormPakbon::TFormPakbon(QWidget* parent) : QDialog(parent) {
     SetUpScreen(this, "FormPakbon", Q(logic_->title), 934, 662, 25);
@@ -108,13 +88,13 @@ void TFormPakbon::ButtonAfdrukkenClick() {
     RunHandler([this] {
         const std::optional<std::string> path = Save();
         if (!path) return;
-        bool printed = false;
+        std::string whyNot;
         {
             BusyCursor busy;
-            printed = PrintDocument(logic_->NoteDocument(), PaintBoxHandtekening->Image(),
-                                    path->substr(path->rfind('/') + 1));
+            whyNot = PrintDocument(logic_->NoteDocument(), PaintBoxHandtekening->Image(),
+                                   path->substr(path->rfind('/') + 1));
         }
-        logic_->TellPrinted(printed, *path);
+        logic_->TellPrinted(whyNot, *path);
     });
 }
 
@@ -126,14 +106,15 @@ std::optional<std::string> TFormPakbon::Save() {
     const std::string path = logic_->SavePath();
     if (PdfHoldsSignature(path) && !logic_->ReplaceSignedNote(path)) return std::nullopt;
     BusyCursor busy;
-    SaveDocumentPdf(path, logic_->NoteDocument(), PaintBoxHandtekening->Image());
+    SaveDocument(path, logic_->NoteDocument(), PaintBoxHandtekening->Image(), "Pakbon", logic_->Shop());
     return path;
 }
 
 void TFormPakbon::ShowPreview() {
     const int pageWidth = ScrollBoxVoorbeeld->width() - 2 * ScrollBoxVoorbeeld->frameWidth() -
                           ScrollBoxVoorbeeld->verticalScrollBar()->sizeHint().width();
-    ImageVoorbeeld->setPixmap(Stacked(DocumentPages(logic_->NoteDocument(), PaintBoxHandtekening->Image(), pageWidth)));
+    ImageVoorbeeld->setPixmap(
+        StackedPages(DocumentPages(logic_->NoteDocument(), PaintBoxHandtekening->Image(), pageWidth)));
     ImageVoorbeeld->adjustSize();
 }
 

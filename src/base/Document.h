@@ -29,6 +29,7 @@ struct DocumentSignature {
 };
 
 struct Document {
+    std::string mark;                      // above everything: "Kopie" on a document printed again
     std::string title;                     // large, top left of the first page
     std::vector<std::string> letterhead;   // top right of the first page; the first line bold
     std::vector<std::string> headerLines;  // under the title: to whom, when, by whom

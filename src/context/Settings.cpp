@@ -30,6 +30,26 @@ int ScannerKeyGap(int milliseconds) {
 }
 }  // namespace
 
+const char* PaperChoiceName(PaperChoice choice) {
+    switch (choice) {
+        case PaperChoice::A4:
+            return "A4";
+        case PaperChoice::Roll80:
+            return "Bon 80 mm";
+        case PaperChoice::Roll58:
+            return "Bon 58 mm";
+        case PaperChoice::Automatic:
+            break;
+    }
+    return "Automatisch";
+}
+
+PaperChoice PaperChoiceNamed(const std::string& name) {
+    for (PaperChoice choice : kPaperChoices)
+        if (name == PaperChoiceName(choice)) return choice;
+    return PaperChoice::Automatic;
+}
+
 std::string ExecutablePath() {
     if (!executablePathOverride.empty()) return executablePathOverride;
     char buffer[PATH_MAX];
@@ -81,6 +101,8 @@ void LoadSettings() {
     loaded.OnScreenKeyboard = ReadOnScreenKeyboard(file);
     loaded.scanSound = file.ReadInteger("Scanner", "Geluid", 1) != 0;
     loaded.scannerKeyGapMs = ScannerKeyGap(file.ReadInteger("Scanner", "MaxTekenpauze", kDefaultScannerKeyGapMs));
+    loaded.printerName = file.ReadString("Printer", "Naam", "");
+    loaded.paper = PaperChoiceNamed(file.ReadString("Printer", "Papier", PaperChoiceName(PaperChoice::Automatic)));
     loaded.ExeFolder = FolderOf(ExecutablePath());
     Settings = loaded;
 
@@ -107,5 +129,7 @@ void SaveSettings(const TSettings& values) {
     file.Write("Main", kOnScreenKeyboardKey, values.OnScreenKeyboard ? "1" : "0");
     file.Write("Scanner", "Geluid", values.scanSound ? "1" : "0");
     file.Write("Scanner", "MaxTekenpauze", std::to_string(ScannerKeyGap(values.scannerKeyGapMs)));
+    file.Write("Printer", "Naam", values.printerName);
+    file.Write("Printer", "Papier", PaperChoiceName(values.paper));
     file.Save();
 }

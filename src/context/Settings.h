@@ -12,6 +12,15 @@ inline constexpr int kDefaultScannerKeyGapMs = 40;
 // A pause outside this range is taken as a mistake and gives the default.
 inline constexpr int kLongestScannerKeyGapMs = 1000;
 
+// Section "Printer": the paper documents are laid out for, as the settings screen names it
+// ("Papier"): the printer's own, or A4 or a roll of 80 or 58 mm whatever the printer says.
+enum class PaperChoice { Automatic, A4, Roll80, Roll58 };
+// "Automatisch", "A4", "Bon 80 mm", "Bon 58 mm"; and back, a name it does not know giving Automatic.
+const char* PaperChoiceName(PaperChoice choice);
+PaperChoice PaperChoiceNamed(const std::string& name);
+inline constexpr PaperChoice kPaperChoices[] = {PaperChoice::Automatic, PaperChoice::A4, PaperChoice::Roll80,
+                                                PaperChoice::Roll58};
+
 struct TSettings {
     std::string ChainID = "AAA";
     int filiaalnummer = 0;
@@ -37,6 +46,10 @@ struct TSettings {
     // between two characters that still counts as the scanner typing (see kDefaultScannerKeyGapMs).
     bool scanSound = true;
     int scannerKeyGapMs = kDefaultScannerKeyGapMs;
+    // Section "Printer": Naam, the printer documents go to (empty: the system's default
+    // printer), and Papier, the paper they are laid out for.
+    std::string printerName;
+    PaperChoice paper = PaperChoice::Automatic;
 };
 
 extern TSettings Settings;

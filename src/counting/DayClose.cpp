@@ -30,13 +30,19 @@ void TDayClose::PageControlChange(DayCloseTab shown) {
 
 void TDayClose::SaveReport(const std::function<void(const std::string& path, const Document&)>& save) {
     focus = FocusRequest::ScanField;
-    if (!OpenShopsAgreed()) return;
-    const Document report = DayCloseDocument();
+    if (const std::optional<SavedReport> saved = SaveNow(save))
+        Person().Inform("De dagafsluiting is opgeslagen als " + saved->path);
+}
+
+std::optional<TDayClose::SavedReport> TDayClose::SaveNow(
+    const std::function<void(const std::string& path, const Document&)>& save) {
+    if (!OpenShopsAgreed()) return std::nullopt;
+    SavedReport saved{"", DayCloseDocument()};
     EnsureTodayFolder();
-    const std::string path = DayCloseReportPath();
-    save(path, report);
-    AppendDayLog("Dagafsluiting opgeslagen: " + path);
-    Person().Inform("De dagafsluiting is opgeslagen als " + path);
+    saved.path = DayCloseReportPath();
+    save(saved.path, saved.report);
+    AppendDayLog("Dagafsluiting opgeslagen: " + saved.path);
+    return saved;
 }
 
 bool TDayClose::OpenShopsAgreed() const {
@@ -48,8 +54,14 @@ bool TDayClose::OpenShopsAgreed() const {
                         false) == Answer::Yes;
 }
 
-void TDayClose::PrintReport(const std::function<bool(const Document&)>& print) {
+void TDayClose::PrintReport(const std::function<void(const std::string& path, const Document&)>& save,
+                            const std::function<std::string(const Document&)>& print) {
     focus = FocusRequest::ScanField;
-    if (!print(DayCloseDocument()))
-        Person().Inform("Afdrukken is niet gelukt: er is geen printer ingesteld, of de printer neemt niets aan.");
+    const std::optional<SavedReport> saved = SaveNow(save);
+    if (!saved) return;
+    const std::string whyNot = print(saved->report);
+    if (whyNot.empty())
+        Person().Inform("De dagafsluiting is afgedrukt en opgeslagen als " + saved->path);
+    else
+        Person().Inform(whyNot + " De dagafsluiting is wel opgeslagen als " + saved->path);
 }

@@ -7,6 +7,7 @@
 #include "counting/VanCounting.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 enum class DayCloseTab { Counted, Differences, Returns, Route };
@@ -23,8 +24,10 @@ public:
     // "Opslaan": while a shop of today's route is still open, only after a Yes; save writes the report as PDF at the
     // path it is given, replacing an earlier report of the day.
     void SaveReport(const std::function<void(const std::string& path, const Document&)>& save);
-    // "Afdrukken": print returns false when the report could not be printed.
-    void PrintReport(const std::function<bool(const Document&)>& print);
+    // "Afdrukken": saves the report as "Opslaan" does, then prints it; print returns why
+    // the printer did not take it, empty when it did.
+    void PrintReport(const std::function<void(const std::string& path, const Document&)>& save,
+                     const std::function<std::string(const Document&)>& print);
 
     std::string title = "ZIVO // Dagafsluiting";
     DayCloseTab tab = DayCloseTab::Counted;
@@ -32,6 +35,12 @@ public:
     DocumentSection route;
 
 private:
-    // True when no shop of today's route is open, or the person saves all the same.
+    struct SavedReport {
+        std::string path;
+        Document report;
+    };
+    // The report of this moment, saved and logged, when no shop of today's route is open or
+    // the person saves all the same.
+    std::optional<SavedReport> SaveNow(const std::function<void(const std::string& path, const Document&)>& save);
     bool OpenShopsAgreed() const;
 };

@@ -20,9 +20,15 @@ namespace {
 constexpr int kTitlePixels = 25;
 constexpr int kColumnsWidth = 910;  // the grid's width less its frame and scroll bar
 
-void SaveReportPdf(const std::string& path, const Document& report) { SaveDocumentPdf(path, report); }
+void SaveReport(const std::string& path, const Document& report) {
+    BusyCursor busy;
+    SaveDocument(path, report, QImage(), "Dagafsluiting");
+}
 
-bool PrintReport(const Document& report) { return PrintDocument(report, QImage(), report.title); }
+std::string PrintReport(const Document& report) {
+    BusyCursor busy;
+    return PrintDocument(report, QImage(), report.title);
+}
 }  // namespace
 
 TFormDagafsluiting::TFormDagafsluiting(QWidget* parent) : QDialog(parent) {
@@ -61,9 +67,9 @@ void TFormDagafsluiting::BuildScanPanel(QWidget* parent) {
     BindScanFields(this, logic_, EditScanTelling, SpinEditTelaantal);
     connect(wijzig, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.CorrectCountedLine(); }); });
     connect(nieuw, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.NewCount(); }); });
-    connect(opslaan, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.SaveReport(SaveReportPdf); }); });
+    connect(opslaan, &QPushButton::clicked, this, [this] { RunHandler([this] { logic_.SaveReport(SaveReport); }); });
     connect(afdrukken, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { logic_.PrintReport(PrintReport); }); });
+            [this] { RunHandler([this] { logic_.PrintReport(SaveReport, PrintReport); }); });
     connect(terug, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -104,22 +104,18 @@ void TFormLaadcontrole::BuildSignTab(QWidget* tab) {
     connect(EditLaadNaam, &QLineEdit::textEdited, this,
             [this](const QString& name) { RunHandler([this, name = L(name)] { logic_.signerName = name; }); });
     connect(wissen, &QPushButton::clicked, this, [this] { RunHandler([this] { PaintBoxLaadHandtekening->Clear(); }); });
-    connect(opslaan, &QPushButton::clicked, this, [this] {
-        RunHandler([this] {
-            logic_.SaveCheck([this](const std::string& path, const Document& check) {
-                BusyCursor busy;
-                SaveDocumentPdf(path, check, PaintBoxLaadHandtekening->Image());
-            });
-        });
-    });
-    connect(afdrukken, &QPushButton::clicked, this, [this] {
-        RunHandler([this] {
-            logic_.PrintCheck([this](const Document& check) {
-                BusyCursor busy;
-                return PrintDocument(check, PaintBoxLaadHandtekening->Image(), check.title);
-            });
-        });
-    });
+    const auto save = [this](const std::string& path, const Document& check) {
+        BusyCursor busy;
+        SaveDocument(path, check, PaintBoxLaadHandtekening->Image(), "Laadcontrole");
+    };
+    const auto print = [this](const Document& check) {
+        BusyCursor busy;
+        return PrintDocument(check, PaintBoxLaadHandtekening->Image(), check.title);
+    };
+    connect(opslaan, &QPushButton::clicked, this,
+            [this, save] { RunHandler([this, save] { logic_.SaveCheck(save); }); });
+    connect(afdrukken, &QPushButton::clicked, this,
+            [this, save, print] { RunHandler([this, save, print] { logic_.PrintCheck(save, print); }); });
 }
 
 void TFormLaadcontrole::showEvent(QShowEvent* event) {

@@ -65,16 +65,29 @@ Document TLoadCheck::CheckDocument() const { return LoadCheckDocument(Figures())
 void TLoadCheck::SaveCheck(const std::function<void(const std::string& path, const Document&)>& save) {
     focus = FocusRequest::ScanField;
     const LoadCheckFigures figures = Figures();
-    EnsureTodayFolder();
-    const std::string path = LoadCheckReportPath();
-    save(path, LoadCheckDocument(figures));
-    RecordSavedLoadCheck(Summarise(counted), figures.differences);
-    AppendDayLog("Laadcontrole opgeslagen: " + path);
+    const std::string path = SaveNow(save, LoadCheckDocument(figures), figures.differences);
     Person().Inform("De laadcontrole is opgeslagen als " + path);
 }
 
-void TLoadCheck::PrintCheck(const std::function<bool(const Document&)>& print) {
+std::string TLoadCheck::SaveNow(const std::function<void(const std::string& path, const Document&)>& save,
+                                const Document& check, const DifferenceList& found) {
+    EnsureTodayFolder();
+    const std::string path = LoadCheckReportPath();
+    save(path, check);
+    RecordSavedLoadCheck(Summarise(counted), found);
+    AppendDayLog("Laadcontrole opgeslagen: " + path);
+    return path;
+}
+
+void TLoadCheck::PrintCheck(const std::function<void(const std::string& path, const Document&)>& save,
+                            const std::function<std::string(const Document&)>& print) {
     focus = FocusRequest::ScanField;
-    if (!print(CheckDocument()))
-        Person().Inform("Afdrukken is niet gelukt: er is geen printer ingesteld, of de printer neemt niets aan.");
+    const LoadCheckFigures figures = Figures();
+    const Document check = LoadCheckDocument(figures);
+    const std::string path = SaveNow(save, check, figures.differences);
+    const std::string whyNot = print(check);
+    if (whyNot.empty())
+        Person().Inform("De laadcontrole is afgedrukt en opgeslagen als " + path);
+    else
+        Person().Inform(whyNot + " De laadcontrole is wel opgeslagen als " + path);
 }

@@ -30,8 +30,10 @@ public:
     // "Opslaan": save writes the check as PDF at the path it is given, replacing an earlier
     // check of the day; the figures are kept for the day close.
     void SaveCheck(const std::function<void(const std::string& path, const Document&)>& save);
-    // "Afdrukken": print returns false when the check could not be printed.
-    void PrintCheck(const std::function<bool(const Document&)>& print);
+    // "Afdrukken": saves the check as "Opslaan" does, then prints it; print returns why the
+    // printer did not take it, empty when it did.
+    void PrintCheck(const std::function<void(const std::string& path, const Document&)>& save,
+                    const std::function<std::string(const Document&)>& print);
     // The check as it prints, with the loader's name under the signature.
     Document CheckDocument() const;
 
@@ -47,6 +49,10 @@ protected:
 
 private:
     LoadCheckFigures Figures() const;
+    // Saves the check of this moment, keeps its figures for the day close and logs it;
+    // returns where it was saved.
+    std::string SaveNow(const std::function<void(const std::string& path, const Document&)>& save,
+                        const Document& check, const DifferenceList& found);
 
     ExpectedLoad expected_;
 };

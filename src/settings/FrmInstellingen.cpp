@@ -1,18 +1,23 @@
 #include "settings/FrmInstellingen.h"
 
+#include "context/Printing.h"
 #include "settings/LocalDatabase.h"
 #include "settings/SettingsScreen.h"
 #include "store/Schema.h"
+#include "ui/DocumentPdf.h"
 #include "ui/Handlers.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SpinEdit.h"
 #include "ui/TouchStyle.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace {
 QLabel* SmallLabel(QWidget* parent, const char* name, int x, int y, int w, int h) {
@@ -25,6 +30,13 @@ QLabel* SmallLabel(QWidget* parent, const char* name, int x, int y, int w, int h
 void ShowText(QLineEdit* edit, const std::string& text) {
     edit->setText(Q(text));
     edit->setCursorPosition(0);
+}
+
+QComboBox* MakeComboBox(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(x, y, w, h);
+    return box;
 }
 
 QLineEdit* MaskedEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
@@ -82,10 +94,19 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     // Tests the web shop values as typed, in the free corner left of OK.
     ButtonTestVerbinding = MakeWrappedButton(panel, "ButtonTestVerbinding", "Test verbinding", 32, 504, 170, 89);
 
+    // Where documents are printed, in the free rows above the chain code.
+    MakeLabel(panel, "LabelPrinter", "Printer", 32, 16, 110, 30);
+    ComboBoxPrinter = MakeComboBox(panel, "ComboBoxPrinter", 150, 10, 315, 40);
+    MakeLabel(panel, "LabelPapier", "Papier", 32, 61, 110, 30);
+    ComboBoxPapier = MakeComboBox(panel, "ComboBoxPapier", 150, 56, 180, 40);
+    for (PaperChoice choice : kPaperChoices) ComboBoxPapier->addItem(Q(PaperChoiceName(choice)));
+    ButtonTestafdruk = MakeButton(panel, "ButtonTestafdruk", "Testafdruk", 340, 56, 125, 40);
+
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });
     connect(ButtonLocalMySQLdb, &QPushButton::clicked, this, [this] { ButtonLocalMySQLdbClick(); });
     connect(ButtonTestVerbinding, &QPushButton::clicked, this, [this] { ButtonTestVerbindingClick(); });
+    connect(ButtonTestafdruk, &QPushButton::clicked, this, [this] { ButtonTestafdrukClick(); });
     RegisterScreen(Screen::Instellingen, this);
 }
 
@@ -129,6 +150,33 @@ void TFormInstellingen::ButtonTestVerbindingClick() {
     });
 }
 
+// Prints with the printer and paper as they are chosen on the screen, before OK.
+void TFormInstellingen::ButtonTestafdrukClick() {
+    const std::string printer = L(ComboBoxPrinter->currentData().toString());
+    const PaperChoice paper = kPaperChoices[std::max(ComboBoxPapier->currentIndex(), 0)];
+    RunHandler([printer, paper] {
+        std::string whyNot;
+        {
+            BusyCursor busy;
+            whyNot = PrintTestPage(printer, paper);
+        }
+        TellTestPage(whyNot);
+    });
+}
+
+// "Standaardprinter" (the system's default printer) and the printers the print service
+// knows; a chosen printer it does not know (now) stays in the list, so that OK keeps it.
+void TFormInstellingen::FillPrinterChoice() {
+    ComboBoxPrinter->clear();
+    ComboBoxPrinter->addItem(Q(kDefaultPrinterText), QString());
+    std::vector<std::string> names = KnownPrinters();
+    if (!Settings.printerName.empty() && std::find(names.begin(), names.end(), Settings.printerName) == names.end())
+        names.push_back(Settings.printerName);
+    for (const std::string& name : names) ComboBoxPrinter->addItem(Q(name), Q(name));
+    ComboBoxPrinter->setCurrentIndex(std::max(ComboBoxPrinter->findData(Q(Settings.printerName)), 0));
+    ComboBoxPapier->setCurrentIndex(static_cast<int>(Settings.paper));
+}
+
 void TFormInstellingen::FillSettingsScreen() {
     ShowText(EditKetenCode, Settings.ChainID);
     SpinEditFiliaalnr->SetWholeValue(Settings.filiaalnummer);
@@ -146,6 +194,7 @@ void TFormInstellingen::FillSettingsScreen() {
     CheckBoxSchermtoetsenbord->setChecked(Settings.OnScreenKeyboard);
     CheckBoxScanGeluid->setChecked(Settings.scanSound);
     SpinEditScanPauze->SetWholeValue(Settings.scannerKeyGapMs);
+    FillPrinterChoice();
 }
 
 TSettings TFormInstellingen::EditedSettings() const {
@@ -166,5 +215,7 @@ TSettings TFormInstellingen::EditedSettings() const {
     edited.OnScreenKeyboard = CheckBoxSchermtoetsenbord->isChecked();
     edited.scanSound = CheckBoxScanGeluid->isChecked();
     edited.scannerKeyGapMs = SpinEditScanPauze->WholeValue();
+    edited.printerName = L(ComboBoxPrinter->currentData().toString());
+    edited.paper = kPaperChoices[std::max(ComboBoxPapier->currentIndex(), 0)];
     return edited;
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +27,9 @@ private:
     void ButtonInstellingenAnnulerenClick();
     void ButtonLocalMySQLdbClick();
     void ButtonTestVerbindingClick();
+    void ButtonTestafdrukClick();
     void FillSettingsScreen();
+    void FillPrinterChoice();
     TSettings EditedSettings() const;
 
     WebShopCheck webShopCheck_;
@@ -54,4 +57,7 @@ private:
     QPushButton* ButtonLocalMySQLdb;
     QCheckBox* CheckBoxSchermtoetsenbord;
     QPushButton* ButtonTestVerbinding;
+    QComboBox* ComboBoxPrinter;
+    QComboBox* ComboBoxPapier;
+    QPushButton* ButtonTestafdruk;
 };

@@ -38,3 +38,7 @@ bool ConfirmSettings(const TSettings& edited) {
 void OfferFirstDownload() {
     if (Person().Ask("Nu artikelen en klanten ophalen?", false) == Answer::Yes) SyncLists();
 }
+
+void TellTestPage(const std::string& whyNot) {
+    Person().Inform(whyNot.empty() ? "De testafdruk is naar de printer gestuurd." : whyNot);
+}

@@ -20,3 +20,8 @@ bool ConfirmSettings(const TSettings& edited);
 // After an OK that follows a passed "Test verbinding": asks "Nu artikelen en klanten
 // ophalen?" and on Yes runs "Sync lijsten".
 void OfferFirstDownload();
+
+// The printer list's first entry: the system's default printer, whichever it is then.
+inline constexpr const char* kDefaultPrinterText = "Standaardprinter";
+// After "Testafdruk": that it went to the printer, or why it did not.
+void TellTestPage(const std::string& whyNot);

@@ -1,14 +1,18 @@
 #include "ui/DocumentPdf.h"
 
+#include "base/DocumentContent.h"
 #include "base/TextFile.h"
+#include "context/Printing.h"
+#include "ui/DocumentFont.h"
+#include "ui/PdfBytes.h"
+#include "ui/RollLayout.h"
+#include "ui/TestPage.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 #include <functional>
@@ -24,19 +28,8 @@ constexpr qreal kFooterHeight = 300;
 constexpr qreal kCellPadding = 40;
 constexpr qreal kSignatureWidth = 2835;   // 100 mm
 constexpr qreal kSignatureHeight = 1134;  // 40 mm
-constexpr int kPdfResolution = 600;
 
-QString Text(const std::string& latin1) { return QString::fromLatin1(latin1.data(), qsizetype(latin1.size())); }
-
-QFont DocumentFont(qreal points, bool bold = false) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    // No ligatures: "fi" stays two letters, so that searching and copying the text finds words.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPixelSize(int(points * 10));
-    font.setBold(bold);
-    return font;
-}
+QString Text(const std::string& latin1) { return DocumentText(latin1); }
 
 QFont TitleFont() { return DocumentFont(20, true); }
 QFont HeadingFont() { return DocumentFont(14, true); }
@@ -110,6 +103,11 @@ private:
 
     // The title and the lines under it on the left, the letterhead on the right.
     void Header() {
+        if (!document_.mark.empty()) {
+            Draw(QRectF(kLeft, y_, kWidth, LineHeight(HeadingFont())), Qt::AlignHCenter, Text(document_.mark),
+                 HeadingFont());
+            y_ += LineHeight(HeadingFont()) + 40;
+        }
         qreal left = y_;
         Draw(QRectF(kLeft, left, kWidth, LineHeight(TitleFont())), Qt::AlignLeft, Text(document_.title), TitleFont());
         left += LineHeight(TitleFont()) + 80;
@@ -262,18 +260,9 @@ bool DrawDocument(QPagedPaintDevice& device, const Document& document, const QIm
     return painter.end();
 }
 
-QByteArray DocumentPdf(const Document& document, const QImage& signature) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kPdfResolution);
-        writer.setTitle(Text(document.title));
-        writer.setCreator(QStringLiteral("ZIVOSales"));
-        DrawDocument(writer, document, signature);
-    }
-    return bytes;
+QByteArray DocumentPdf(const Document& document, const QImage& signature, const Paper& paper) {
+    if (paper.IsRoll()) return RollPdf(document, signature, paper);
+    return PdfBytes(Text(document.title), [&](QPdfWriter& writer) { DrawDocument(writer, document, signature); });
 }
 
 std::vector<QImage> DocumentPages(const Document& document, const QImage& signature, int pageWidth) {
@@ -292,6 +281,21 @@ std::vector<QImage> DocumentPages(const Document& document, const QImage& signat
     return pages;
 }
 
+QPixmap StackedPages(const std::vector<QImage>& pages) {
+    constexpr int kPageGap = 8;
+    int height = 0;
+    for (const QImage& page : pages) height += page.height() + kPageGap;
+    QPixmap stacked(pages.empty() ? 1 : pages.front().width(), std::max(height - kPageGap, 1));
+    stacked.fill(Qt::gray);
+    QPainter painter(&stacked);
+    int y = 0;
+    for (const QImage& page : pages) {
+        painter.drawImage(0, y, page);
+        y += page.height() + kPageGap;
+    }
+    return stacked;
+}
+
 void SaveFileAtomically(const std::string& path, const QByteArray& bytes) {
     WriteFileBytes(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
@@ -300,13 +304,57 @@ void SaveDocumentPdf(const std::string& path, const Document& document, const QI
     SaveFileAtomically(path, DocumentPdf(document, signature));
 }
 
-bool PrintDocument(const Document& document, const QImage& signature, const std::string& jobName) {
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull()) return false;
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setDocName(Text(jobName));
-    return DrawDocument(printer, document, signature);
+std::string PrintDocument(const Document& document, const QImage& signature, const std::string& jobName) {
+    const PrinterChoice choice = ChoosePrinter();
+    if (!choice.target) return choice.whyNot;
+    const QByteArray pdf = DocumentPdf(document, signature, choice.target->paper);
+    return SendToPrinter(*choice.target, jobName, std::string_view(pdf.constData(), size_t(pdf.size())));
+}
+
+namespace {
+QByteArray Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage SignatureOf(const SavedContent& content) {
+    return QImage::fromData(reinterpret_cast<const uchar*>(content.signaturePng.data()),
+                            int(content.signaturePng.size()), "PNG");
+}
+
+std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+}  // namespace
+
+void SaveDocument(const std::string& path, const Document& document, const QImage& signature, const std::string& kind,
+                  const std::string& shop) {
+    RemoveFile(ContentPathOf(path));
+    SaveDocumentPdf(path, document, signature);
+    const QByteArray png = signature.isNull() ? QByteArray() : Png(signature);
+    WriteSavedContent(path, SavedContent{kind, shop, LocalNow(), document, png.toStdString()});
+}
+
+std::string PrintAgain(const std::string& pdfPath) {
+    std::optional<SavedContent> content = ReadSavedContent(pdfPath);
+    if (!content) return PrintPdfAsItIs(pdfPath);
+    content->document.mark = "Kopie";
+    return PrintDocument(content->document, SignatureOf(*content), FileName(pdfPath));
+}
+
+std::vector<QImage> SavedDocumentPages(const std::string& pdfPath, int pageWidth) {
+    const std::optional<SavedContent> content = ReadSavedContent(pdfPath);
+    if (!content) return {};
+    return DocumentPages(content->document, SignatureOf(*content), pageWidth);
+}
+
+std::string PrintTestPage(const std::string& printerName, PaperChoice paper) {
+    const PrinterChoice choice = ChoosePrinter(printerName, paper);
+    if (!choice.target) return choice.whyNot;
+    const PrintTarget& target = *choice.target;
+    const QByteArray pdf = TestPagePdf(target.paper, TestPageLines(target));
+    return SendToPrinter(target, "Testafdruk", std::string_view(pdf.constData(), size_t(pdf.size())));
 }
 
 bool PdfHoldsSignature(const std::string& path) {

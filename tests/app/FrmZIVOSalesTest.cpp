@@ -214,7 +214,7 @@ TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsN
                               Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
                               Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
                               Screen::Pakbon,        Screen::Dagafsluiting,   Screen::Laadcontrole,
-                              Screen::Route};
+                              Screen::Route,         Screen::Documenten};
     for (Screen screen : screens) {
         QDialog* dialog = ScreenFor(screen);
         ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);

@@ -142,3 +142,12 @@ TEST_F(FrmOverzichtZIVOSalesTest, PakbonOpensTheNoteOfTheSelectedOrdersVisit) {
     EXPECT_EQ(FormatYmdHm(shown.note.visit.moment), "20240304 16:00");
     EXPECT_EQ(shown.note.orders, std::vector<int>{5});
 }
+
+TEST_F(FrmOverzichtZIVOSalesTest, DocumentenOpensTheSavedDocumentsFromFreeSpace) {
+    ExpectPlaced(*form, {{"ButtonDocumenten", "Documenten", {544, 78, 145, 50}}});
+    WriteFileBytes(folder.File("bestel/5.xml"), "");  // both status texts at their longest
+    form->show();
+    ExpectInFreeSpace(*form, "ButtonDocumenten");
+    Click("ButtonDocumenten");
+    EXPECT_EQ(person.events, std::vector<std::string>{"show: " + std::to_string(static_cast<int>(Screen::Documenten))});
+}

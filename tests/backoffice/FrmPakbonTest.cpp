@@ -1,17 +1,18 @@
 #include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/FrmPakbon.h"
 #include "backoffice/Management.h"
+#include "base/DocumentContent.h"
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "support/FormChecks.h"
 #include "support/PdfText.h"
+#include "support/TestPrinters.h"
 #include "support/VisitFixture.h"
 #include "ui/SignaturePad.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointingDevice>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -142,12 +143,10 @@ TEST_F(FrmPakbonTest, AFingerSignsWissenStartsAgainAndAnUnsignedNoteReplacesASig
     Click("ButtonOpslaan");
     EXPECT_EQ(person.events, (std::vector<std::string>{Saved(), question}));
     EXPECT_EQ(PdfImageCount(NotePath()), 1) << "the signed note stays";
-    if (QPrinterInfo::defaultPrinter().isNull()) {  // never print on a real printer of the test machine
-        person.Answers({Answer::No});
-        Click("ButtonAfdrukken");
-        EXPECT_EQ(person.events, (std::vector<std::string>{Saved(), question, question}));
-        EXPECT_EQ(PdfImageCount(NotePath()), 1);
-    }
+    person.Answers({Answer::No});
+    Click("ButtonAfdrukken");
+    EXPECT_EQ(person.events, (std::vector<std::string>{Saved(), question, question}));
+    EXPECT_EQ(PdfImageCount(NotePath()), 1);
 
     person.events.clear();
     person.Answers({Answer::Yes});
@@ -158,7 +157,8 @@ TEST_F(FrmPakbonTest, AFingerSignsWissenStartsAgainAndAnUnsignedNoteReplacesASig
     person.events.clear();
     Click("ButtonOpslaan");
     EXPECT_EQ(person.events, std::vector<std::string>{Saved()}) << "an unsigned note is replaced without a question";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("bestel/20240305")), {}), 1);
+    // The note and its content beside it, no temporary file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("bestel/20240305")), {}), 2);
 }
 
 // Two visits to one shop on one day: each "Klaar" shows the note of its own goods, and each
@@ -249,12 +249,47 @@ TEST_F(FrmPakbonTest, TerugWritesNothingAndAfdrukkenSavesAlsoWithoutAPrinter) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(std::filesystem::exists(NotePath()));
 
-    // Never print on a real printer of the machine that runs the tests.
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+    NoPrintService gone;
     form->show();
     Click("ButtonAfdrukken");
-    EXPECT_EQ(person.events, std::vector<std::string>{"inform: Er is geen printer om op af te drukken. De pakbon is "
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: De printservice (CUPS) is niet bereikbaar. De pakbon is "
                                                       "wel opgeslagen in " +
                                                       NotePath() + "."});
     EXPECT_NE(PdfText(NotePath()).find("Niet getekend"), std::string::npos);
+}
+
+// On the roll printer the note comes out in the roll's layout; the day folder keeps the A4
+// note with its content, so that it can be printed again.
+TEST_F(FrmPakbonTest, AfdrukkenPrintsOnThePrinterOfTheSettingsAndKeepsTheContent) {
+    TestPrinters printers;
+    Settings.printerName = printers.Add("roll80");
+    form->show();
+    SignWithMouse();
+    QTest::keyClicks(Find<QLineEdit>("EditNaam"), "P. de Vries");
+    Click("ButtonAfdrukken");
+    EXPECT_EQ(person.events,
+              std::vector<std::string>{"inform: De pakbon is afgedrukt en opgeslagen in " + NotePath() + "."});
+    const std::string printed = printers.Printed(Settings.printerName);
+    ASSERT_EQ(PdfPageSizes(printed).size(), 1u);
+    EXPECT_NEAR(PdfPageSizes(printed).front().width, 226.8, 0.6);
+    EXPECT_TRUE(HasLine(PdfLayoutLines(printed), "Aantal 3 Artikel 4711 Batchcode L2405"));
+    EXPECT_TRUE(HasLine(PdfLayoutLines(printed), "Naam: P. de Vries"));
+    EXPECT_NEAR(PdfPageSizes(NotePath()).front().width, 595.3, 0.6) << "the saved note is the A4 one";
+    const std::optional<SavedContent> content = ReadSavedContent(NotePath());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->kind, "Pakbon");
+    EXPECT_EQ(content->shop, "325 Jansen");
+    EXPECT_EQ(content->document.signature->nameLine, "Naam: P. de Vries");
+    EXPECT_FALSE(content->signaturePng.empty());
+
+    person.events.clear();
+    Settings.printerName = printers.Add("roll80", TestPrinters::State::Stopped);
+    person.Answers({Answer::Yes});
+    Click("ButtonAfdrukken");
+    EXPECT_EQ(person.events,
+              (std::vector<std::string>{
+                  "ask: Er staat al een getekende pakbon " + NotePath() + ". Weet u zeker dat u die wilt vervangen?",
+                  "inform: Printer " + Settings.printerName + " staat stil (Paused). De pakbon is wel opgeslagen in " +
+                      NotePath() + "."}));
+    EXPECT_EQ(printers.WaitingJobs(Settings.printerName), 0);
 }

@@ -166,3 +166,33 @@ TEST_F(SettingsTest, ScannerSectionGivesSoundAndKeyGapWithSoundDefaults) {
     EXPECT_FALSE(Settings.scanSound);
     EXPECT_EQ(Settings.scannerKeyGapMs, 15);
 }
+
+TEST_F(SettingsTest, PrinterSectionNamesThePrinterAndThePaper) {
+    struct Case {
+        const char* file;
+        const char* printer;
+        PaperChoice paper;
+    };
+    for (const Case& c : {Case{"", "", PaperChoice::Automatic},
+                          Case{"[Printer]\r\nNaam=bus-bon\r\nPapier=Bon 58 mm\r\n", "bus-bon", PaperChoice::Roll58},
+                          Case{"[printer]\r\nnaam=kantoor\r\npapier=A4\r\n", "kantoor", PaperChoice::A4},
+                          Case{"[Printer]\r\nPapier=Bon 76 mm\r\n", "", PaperChoice::Automatic}}) {
+        SCOPED_TRACE(c.file);
+        WriteSettingsFile(c.file);
+        LoadSettings();
+        EXPECT_EQ(Settings.printerName, c.printer);
+        EXPECT_EQ(Settings.paper, c.paper);
+    }
+    WriteSettingsFile("");
+    for (PaperChoice paper : kPaperChoices) {
+        TSettings values;
+        values.printerName = "bus-bon";
+        values.paper = paper;
+        SaveSettings(values);
+        LoadSettings();
+        EXPECT_EQ(Settings.printerName, "bus-bon");
+        EXPECT_EQ(Settings.paper, paper);
+    }
+    EXPECT_NE(ReadFileBytes(SettingsFilePath()).find("[Printer]\r\nNaam=bus-bon\r\nPapier=Bon 58 mm\r\n"),
+              std::string::npos);
+}

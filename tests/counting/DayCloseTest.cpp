@@ -298,17 +298,21 @@ TEST_F(DayCloseTest, ReturnsAndVisitsOfTheDay) {
     EXPECT_EQ(visits.totals, Rows{"2 klanten, 4 bestellingen"});
 }
 
-TEST_F(DayCloseTest, PrintingTellsWhatStoppedIt) {
-    std::string printed;
-    screen->PrintReport([&](const Document& document) {
+// Printing saves the report first, so that it is kept whatever the printer does.
+TEST_F(DayCloseTest, PrintingSavesTheReportAndTellsWhatStoppedThePrinter) {
+    std::string saved, printed;
+    const auto save = [&](const std::string& path, const Document& document) { saved = path + " " + document.title; };
+    screen->PrintReport(save, [&](const Document& document) {
         printed = document.title;
-        return true;
+        return std::string();
     });
+    const std::string path = DayCloseReportPath();
+    EXPECT_EQ(saved, path + " Dagafsluiting 05-03-2024");
     EXPECT_EQ(printed, "Dagafsluiting 05-03-2024");
-    EXPECT_TRUE(person.events.empty());
-    screen->PrintReport([](const Document&) { return false; });
-    EXPECT_EQ(person.events, Rows{"inform: Afdrukken is niet gelukt: er is geen printer ingesteld, of de printer "
-                                  "neemt niets aan."});
+    screen->PrintReport(save, [](const Document&) { return std::string("Printer bus staat stil (Paused)."); });
+    EXPECT_EQ(person.events,
+              (Rows{"inform: De dagafsluiting is afgedrukt en opgeslagen als " + path,
+                    "inform: Printer bus staat stil (Paused). De dagafsluiting is wel opgeslagen als " + path}));
 }
 
 // While the differences are shown each scan or correction moves only its article's line;

@@ -183,7 +183,8 @@ TEST_F(FrmDagafsluitingTest, ACountResumedAfterARestartCorrectedComparedAndSaved
     for (const auto& entry : std::filesystem::directory_iterator(DayFolderFor("20240305")))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (Rows{"Dagafsluiting20240305.pdf", "LogVandaag.txt"}));
+    // The report and its content beside it, to print it again later.
+    EXPECT_EQ(files, (Rows{"Dagafsluiting20240305.inhoud", "Dagafsluiting20240305.pdf", "LogVandaag.txt"}));
     EXPECT_EQ(DayLogLines(),
               (Rows{"20240305 10:00 Telling dagafsluiting begonnen", "20240305 10:00 Dagafsluiting opgeslagen: " + pdf,
                     "20240305 10:00 Dagafsluiting opgeslagen: " + pdf}));

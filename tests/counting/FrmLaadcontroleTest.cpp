@@ -176,7 +176,8 @@ TEST_F(FrmLaadcontroleTest, ACountResumedAfterARestartSignedAndSaved) {
     for (const auto& entry : std::filesystem::directory_iterator(DayFolderFor("20240305")))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (Rows{"Laadcontrole20240305.pdf", "LogVandaag.txt"}));
+    // The check and its content beside it, to print it again later.
+    EXPECT_EQ(files, (Rows{"Laadcontrole20240305.inhoud", "Laadcontrole20240305.pdf", "LogVandaag.txt"}));
     EXPECT_EQ(LoadCheckOfDayText(LocalNow()),
               "Laadcontrole opgeslagen op 05-03-2024 10:00: 3 artikelen, 16 stuks, tekort 3 stuks, teveel 1 stuk");
     form.reset();

@@ -193,3 +193,22 @@ TEST_F(LoadCheckTest, SavedCheckIsNamedByTheDayClose) {
     SetFixedClock(LocalTime{2024, 3, 6, 8, 0, 0});
     EXPECT_EQ(LoadCheckOfDayText(LocalNow()), "Laadcontrole: vandaag niet opgeslagen.");
 }
+
+// Printing saves the check first, with its figures for the day close, whatever the printer does.
+TEST_F(LoadCheckTest, PrintingSavesTheCheckAndTellsWhatStoppedThePrinter) {
+    Scan("4711", 11);
+    SetFixedClock(LocalTime{2024, 3, 5, 7, 45, 0});
+    std::string savedAt, printed;
+    const auto save = [&](const std::string& path, const Document&) { savedAt = path; };
+    check->PrintCheck(save, [&](const Document& document) {
+        printed = document.title;
+        return std::string();
+    });
+    EXPECT_EQ(printed, "Laadcontrole 05-03-2024");
+    check->PrintCheck(save, [](const Document&) { return std::string("De printservice (CUPS) is niet bereikbaar."); });
+    EXPECT_EQ(
+        person.events,
+        (Rows{"inform: De laadcontrole is afgedrukt en opgeslagen als " + savedAt,
+              "inform: De printservice (CUPS) is niet bereikbaar. De laadcontrole is wel opgeslagen als " + savedAt}));
+    EXPECT_EQ(LoadCheckOfDayText(LocalNow()).rfind("Laadcontrole opgeslagen op 05-03-2024 07:45", 0), 0u);
+}

@@ -2,11 +2,14 @@
 #include "base/Version.h"
 #include "settings/FrmInstellingen.h"
 #include "support/FormChecks.h"
+#include "support/PdfText.h"
 #include "support/TestDatabase.h"
+#include "support/TestPrinters.h"
 #include "support/WebshopPeer.h"
 #include "ui/SpinEdit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -355,4 +358,57 @@ TEST_F(SettingsWebShopTest, NoOfferWithoutAPassedTestOfTheValuesSaved) {
     person.events.clear();
     Click("ButtonInstellingenOK");
     EXPECT_EQ(person.events, std::vector<std::string>{});
+}
+
+TEST_F(SettingsScreenTest, PrinterAndPaperSitInFreeSpaceAndTestafdrukPrintsTheRulerOnThemAsChosen) {
+    TestPrinters printers;
+    const std::string roll = printers.Add("roll80");
+    ExpectPlaced(form, {{"LabelPrinter", "Printer", {32, 16, 110, 30}},
+                        {"ComboBoxPrinter", "", {150, 10, 315, 40}},
+                        {"LabelPapier", "Papier", {32, 61, 110, 30}},
+                        {"ComboBoxPapier", "", {150, 56, 180, 40}},
+                        {"ButtonTestafdruk", "Testafdruk", {340, 56, 125, 40}}});
+    form.show();
+    for (const char* name : {"LabelPrinter", "ComboBoxPrinter", "LabelPapier", "ComboBoxPapier", "ButtonTestafdruk"})
+        ExpectInFreeSpace(form, name);
+    auto* printer = Field<QComboBox>("ComboBoxPrinter");
+    auto* paper = Field<QComboBox>("ComboBoxPapier");
+    EXPECT_EQ(printer->currentText(), "Standaardprinter");
+    EXPECT_NE(printer->findText(QString::fromStdString(roll)), -1);
+    EXPECT_EQ(paper->count(), 4);
+    EXPECT_EQ(paper->currentText(), "Automatisch");
+    EXPECT_EQ(paper->itemText(2), "Bon 80 mm");
+
+    printer->setCurrentIndex(printer->findText(QString::fromStdString(roll)));
+    Click("ButtonTestafdruk");
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: De testafdruk is naar de printer gestuurd."});
+    const std::string printed = printers.Printed(roll);
+    ASSERT_EQ(PdfPageSizes(printed).size(), 1u);
+    EXPECT_NEAR(PdfPageSizes(printed).front().width, 226.8, 0.6);
+    EXPECT_LT(PdfPageSizes(printed).front().height, 200) << "a short page";
+    for (const char* part : {"Testafdruk", "Printer ", "Bon 80 mm", "1", "7"})
+        EXPECT_NE(PdfText(printed).find(part), std::string::npos) << part;
+    EXPECT_EQ(Settings.printerName, "") << "nothing saved before OK";
+
+    paper->setCurrentIndex(3);
+    Click("ButtonInstellingenOK");
+    EXPECT_EQ(Settings.printerName, roll);
+    EXPECT_EQ(Settings.paper, PaperChoice::Roll58);
+    form.show();
+    EXPECT_EQ(printer->currentText().toStdString(), roll);
+    EXPECT_EQ(paper->currentText(), "Bon 58 mm");
+}
+
+TEST_F(SettingsScreenTest, APrinterTheServiceDoesNotKnowNowStaysChosen) {
+    LoadSettings();
+    TSettings stored = Settings;
+    stored.printerName = "bus-bon";
+    SaveSettings(stored);
+    NoPrintService gone;
+    form.show();
+    EXPECT_EQ(Field<QComboBox>("ComboBoxPrinter")->currentText(), "bus-bon");
+    Click("ButtonTestafdruk");
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: De printservice (CUPS) is niet bereikbaar."});
+    Click("ButtonInstellingenOK");
+    EXPECT_EQ(Settings.printerName, "bus-bon");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -68,4 +69,35 @@ int PdfImageCount(const std::string& path) {
         if (columns >> page >> number >> kind && kind == "image") ++pictures;
     }
     return pictures;
+}
+
+std::vector<PdfPageSize> PdfPageSizes(const std::string& path) {
+    const int pages = PdfPageCount(path);
+    std::istringstream info(Output("pdfinfo -f 1 -l " + std::to_string(pages) + " " + Quoted(path) + " 2>/dev/null"));
+    std::vector<PdfPageSize> sizes;
+    // "Page    1 size: 226.77 x 1304.5 pts"
+    for (std::string line; std::getline(info, line);) {
+        std::istringstream words(line);
+        std::string page, number, size, by;
+        PdfPageSize pageSize;
+        if (words >> page >> number >> size >> pageSize.width >> by >> pageSize.height && page == "Page" &&
+            size == "size:")
+            sizes.push_back(pageSize);
+    }
+    return sizes;
+}
+
+double PdfSmallestFontSize(const std::string& path) {
+    constexpr double kDejaVuHeight = 1.164;  // ascent 0.928 and descent 0.236 of the size
+    const std::string boxes = Output("pdftotext -bbox " + Quoted(path) + " - 2>/dev/null");
+    double smallest = 0;
+    const auto number = [&](size_t from, const char* name) {
+        const size_t at = boxes.find(name, from);
+        return at == std::string::npos ? 0.0 : std::stod(boxes.substr(at + std::strlen(name)));
+    };
+    for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+        const double height = (number(at, "yMax=\"") - number(at, "yMin=\"")) / kDejaVuHeight;
+        if (smallest == 0 || height < smallest) smallest = height;
+    }
+    return smallest;
 }

@@ -18,3 +18,13 @@ std::vector<std::string> PdfLayoutLines(const std::string& path);
 int PdfPageCount(const std::string& path);
 // The number of pictures drawn in it.
 int PdfImageCount(const std::string& path);
+
+struct PdfPageSize {
+    double width = 0;  // in points
+    double height = 0;
+};
+// Each page's size, in order.
+std::vector<PdfPageSize> PdfPageSizes(const std::string& path);
+// The size in points of the smallest text on any page, read from the height of each word's
+// box: the face every document is set in (DejaVu Sans) is 1.164 of its size high.
+double PdfSmallestFontSize(const std::string& path);

@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
         PrepareDatabase(socket);
         std::unique_ptr<TFormZIVOSales> mainMenu = CreateScreens();
         Save(mainMenu.get(), output);
-        for (Screen screen : {Screen::Schapcontrole, Screen::Klantlijst, Screen::Beheer, Screen::Aanvullen,
-                              Screen::NewAantal, Screen::Verzamelen, Screen::Instellingen, Screen::Besteloverzicht,
-                              Screen::OverzichtZIVOSales, Screen::Pakbon, Screen::Dagafsluiting, Screen::Route}) {
+        for (Screen screen :
+             {Screen::Schapcontrole, Screen::Klantlijst, Screen::Beheer, Screen::Aanvullen, Screen::NewAantal,
+              Screen::Verzamelen, Screen::Instellingen, Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
+              Screen::Pakbon, Screen::Dagafsluiting, Screen::Route, Screen::Documenten}) {
             QDialog* dialog = ScreenFor(screen);
             if (!dialog) continue;
             // The customer list opens only while no customer is selected; every other screen
