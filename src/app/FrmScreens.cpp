@@ -7,6 +7,7 @@
 #include "counting/FrmLaadcontrole.h"
 #include "route/FrmRoute.h"
 #include "settings/FrmInstellingen.h"
+#include "settings/FrmReservekopie.h"
 #include "visit/FrmAanvullen.h"
 #include "visit/FrmBesteloverzicht.h"
 #include "visit/FrmKlantlijst.h"
@@ -29,5 +30,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormDagafsluiting(mainMenu.get());
     new TFormLaadcontrole(mainMenu.get());
     new TFormRoute(mainMenu.get());
+    new TFormReservekopie(mainMenu.get());
     return mainMenu;
 }

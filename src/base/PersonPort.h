@@ -22,6 +22,7 @@ enum class Screen {
     Dagafsluiting,
     Laadcontrole,
     Route,
+    Reservekopie,
 };
 
 // What a modal screen shows and edits when the caller keeps it for the length of the

@@ -25,6 +25,22 @@ std::string FolderOf(const std::string& path) {
     return withSeparator.substr(0, withSeparator.size() - 1);
 }
 
+const char* const kBackupSection = "Reservekopie";
+
+void ReadBackupSettings(const IniFile& file, TSettings& loaded) {
+    loaded.backupPassphrase = Base64Decode(file.ReadString(kBackupSection, "Wachtwoord", ""));
+    loaded.backupFolder = file.ReadString(kBackupSection, "Map", "");
+    loaded.lastBackup = file.ReadString(kBackupSection, "Laatste", "");
+    loaded.lastBackupFolder = file.ReadString(kBackupSection, "LaatsteMap", "");
+}
+
+void WriteBackupSettings(IniFile& file, const TSettings& values) {
+    file.Write(kBackupSection, "Wachtwoord", Base64Encode(values.backupPassphrase));
+    file.Write(kBackupSection, "Map", values.backupFolder);
+    file.Write(kBackupSection, "Laatste", values.lastBackup);
+    file.Write(kBackupSection, "LaatsteMap", values.lastBackupFolder);
+}
+
 int ScannerKeyGap(int milliseconds) {
     return milliseconds >= 1 && milliseconds <= kLongestScannerKeyGapMs ? milliseconds : kDefaultScannerKeyGapMs;
 }
@@ -81,6 +97,7 @@ void LoadSettings() {
     loaded.OnScreenKeyboard = ReadOnScreenKeyboard(file);
     loaded.scanSound = file.ReadInteger("Scanner", "Geluid", 1) != 0;
     loaded.scannerKeyGapMs = ScannerKeyGap(file.ReadInteger("Scanner", "MaxTekenpauze", kDefaultScannerKeyGapMs));
+    ReadBackupSettings(file, loaded);
     loaded.ExeFolder = FolderOf(ExecutablePath());
     Settings = loaded;
 
@@ -107,5 +124,28 @@ void SaveSettings(const TSettings& values) {
     file.Write("Main", kOnScreenKeyboardKey, values.OnScreenKeyboard ? "1" : "0");
     file.Write("Scanner", "Geluid", values.scanSound ? "1" : "0");
     file.Write("Scanner", "MaxTekenpauze", std::to_string(ScannerKeyGap(values.scannerKeyGapMs)));
+    WriteBackupSettings(file, values);
     file.Save();
+}
+
+void SaveBackupSettings(const std::string& passphrase, const std::string& folder) {
+    IniFile file(SettingsFilePath());
+    TSettings values = Settings;
+    values.backupPassphrase = passphrase;
+    values.backupFolder = folder;
+    WriteBackupSettings(file, values);
+    file.Save();
+    Settings.backupPassphrase = passphrase;
+    Settings.backupFolder = folder;
+}
+
+void RecordLastBackup(const std::string& moment, const std::string& folder) {
+    IniFile file(SettingsFilePath());
+    TSettings values = Settings;
+    values.lastBackup = moment;
+    values.lastBackupFolder = folder;
+    WriteBackupSettings(file, values);
+    file.Save();
+    Settings.lastBackup = moment;
+    Settings.lastBackupFolder = folder;
 }

@@ -1,5 +1,6 @@
 #include "counting/DayClose.h"
 
+#include "backup/Backup.h"
 #include "base/PersonPort.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
@@ -37,6 +38,7 @@ void TDayClose::SaveReport(const std::function<void(const std::string& path, con
     save(path, report);
     AppendDayLog("Dagafsluiting opgeslagen: " + path);
     Person().Inform("De dagafsluiting is opgeslagen als " + path);
+    BackupAfterDayClose();
 }
 
 bool TDayClose::OpenShopsAgreed() const {

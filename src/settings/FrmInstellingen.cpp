@@ -1,5 +1,7 @@
 #include "settings/FrmInstellingen.h"
 
+#include "backup/Backup.h"
+#include "base/PersonPort.h"
 #include "settings/LocalDatabase.h"
 #include "settings/SettingsScreen.h"
 #include "store/Schema.h"
@@ -81,11 +83,14 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
         MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 600, 364, 321, 34);
     // Tests the web shop values as typed, in the free corner left of OK.
     ButtonTestVerbinding = MakeWrappedButton(panel, "ButtonTestVerbinding", "Test verbinding", 32, 504, 170, 89);
+    // The backups' passphrase and folder, and the restore of a backup, between OK and "Terug".
+    ButtonReservekopie = MakeWrappedButton(panel, "ButtonReservekopie", "Reservekopie", 358, 504, 134, 89);
 
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });
     connect(ButtonLocalMySQLdb, &QPushButton::clicked, this, [this] { ButtonLocalMySQLdbClick(); });
     connect(ButtonTestVerbinding, &QPushButton::clicked, this, [this] { ButtonTestVerbindingClick(); });
+    connect(ButtonReservekopie, &QPushButton::clicked, this, [this] { ButtonReservekopieClick(); });
     RegisterScreen(Screen::Instellingen, this);
 }
 
@@ -126,6 +131,15 @@ void TFormInstellingen::ButtonLocalMySQLdbClick() {
 void TFormInstellingen::ButtonTestVerbindingClick() {
     RunHandler([this] {
         webShopCheck_.Test({L(EditWebsite->text()), L(EditFilUser->text()), L(EditFilToken->text())});
+    });
+}
+
+void TFormInstellingen::ButtonReservekopieClick() {
+    RunHandler([this] {
+        const unsigned restores = RestoresDone();
+        Person().ShowModal(Screen::Reservekopie);
+        // A restore brought other settings: the fields show those, so that OK keeps them.
+        if (RestoresDone() != restores) FillSettingsScreen();
     });
 }
 
