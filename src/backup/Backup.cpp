@@ -30,7 +30,7 @@ unsigned restoresDone = 0;
 const std::vector<std::string> kComputerSections = {"LocalSQL", "Reservekopie", "Scanner", "Printer"};
 const std::vector<std::string> kComputerMainKeys = {"Schermtoetsenbord"};
 
-std::string Dmy_Hm(const LocalTime& t) { return FormatDmy(t) + FormatYmdHm(t).substr(8); }
+std::string DmyHm(const LocalTime& t) { return FormatDmy(t) + FormatYmdHm(t).substr(8); }
 
 std::optional<LocalTime> ParseYmdHm(const std::string& text) {
     // "yyyymmdd hh:mm"
@@ -139,12 +139,65 @@ std::string KeepReplacedData(const std::string& chosen, const std::string& passp
     }
 }
 
+// The tables, the folder "bestel" and the settings of an unpacked backup in place of this computer's.
+void ReplaceData(const std::string& unpacked) {
+    LoadDump(SettingsDatabase(), unpacked + "/" + kDumpName);
+    RestoreBestel(unpacked + "/" + kBestelName);
+    RestoreSettings(unpacked + "/" + kSettingsName);
+}
+
+// A restore that failed halfway (the server stopped, the disk is full) puts back the data
+// it had kept; when even that fails, the person is told where that data is. Returns what
+// the person is told.
+std::string UndoFailedRestore(const std::string& path, const std::string& reason, const std::string& replaced,
+                              const std::string& passphrase) {
+    AppendDayLog("Reservekopie niet teruggezet: " + path + ": " + reason);
+    try {
+        const ScratchTree unpacked(Settings.ExeFolder + "/.reservekopie-herstellen");
+        ReplaceData(UnpackBackupFile(replaced, passphrase, unpacked.Path()).folder);
+        AppendDayLog("Gegevens van voor het terugzetten hersteld uit " + replaced);
+        return "Het terugzetten is mislukt: " + reason + ". De gegevens op deze computer zijn weer zoals ze waren.";
+    } catch (const std::exception& failure) {
+        AppendDayLog("Gegevens van voor het terugzetten niet hersteld: " + std::string(failure.what()));
+        return "Het terugzetten is mislukt: " + reason + ". De gegevens van voor het terugzetten staan in " + replaced +
+               "; zet die terug met Reservekopie terugzetten.";
+    }
+}
+
 // Takes the restored data into use: the settings, the connection and the open visit.
 void TakeIntoUse(const std::string& passphrase) {
     LoadSettings();
     if (Settings.backupPassphrase.empty()) SaveBackupSettings(passphrase, Settings.backupFolder);
     ClearCustomerSelection();
     if (ConnectDatabaseOrTell()) ResumeOpenCustomer();
+}
+// After the Yes: keeps this computer's data, then puts the unpacked backup in its place and
+// takes it into use. Returns what the person is told.
+std::string ReplaceWithBackup(const std::string& path, const std::string& unpacked, const std::string& made,
+                              const std::string& passphrase) {
+    std::string replaced;
+    try {
+        replaced = KeepReplacedData(path, passphrase);
+    } catch (const std::exception& failure) {
+        AppendDayLog("Reservekopie niet teruggezet: " + path + ": " + failure.what());
+        return std::string(
+                   "De reservekopie is niet teruggezet: de gegevens op deze computer konden niet eerst "
+                   "worden bewaard: ") +
+               failure.what();
+    }
+    ++restoresDone;
+    std::string outcome;
+    try {
+        ReplaceData(unpacked);
+        AppendDayLog("Reservekopie teruggezet: " + path + " (van " + made + "); de vervangen gegevens staan in " +
+                     replaced);
+        outcome = "De reservekopie van " + made + " is teruggezet. De gegevens van voor het terugzetten staan in " +
+                  replaced + ".";
+    } catch (const std::exception& failure) {
+        outcome = UndoFailedRestore(path, failure.what(), replaced, passphrase);
+    }
+    TakeIntoUse(passphrase);
+    return outcome;
 }
 }  // namespace
 
@@ -198,7 +251,7 @@ void BackupAfterDayClose() {
 std::string LastBackupText() {
     const std::optional<LocalTime> last = ParseYmdHm(Settings.lastBackup);
     if (!last) return "Nog geen reservekopie";
-    return "Laatste reservekopie: " + Dmy_Hm(*last) + ", " + Settings.lastBackupFolder;
+    return "Laatste reservekopie: " + DmyHm(*last) + ", " + Settings.lastBackupFolder;
 }
 
 std::string BackupWarningText() {
@@ -219,40 +272,16 @@ void RestoreBackup(const std::string& path, const std::string& passphrase) {
         Person().Inform(std::string("De reservekopie kan niet worden gelezen: ") + unreadable.what());
         return;
     }
-    const std::string made = Dmy_Hm(backup.made);
+    const std::string made = DmyHm(backup.made);
     if (Person().Ask("Alle gegevens op deze computer worden vervangen door de reservekopie van " + made + ". Doorgaan?",
                      false) != Answer::Yes)
         return;
 
-    BusyCursor busy;
-    std::string replaced;
-    try {
-        replaced = KeepReplacedData(path, passphrase);
-    } catch (const std::exception& failure) {
-        AppendDayLog("Reservekopie niet teruggezet: " + path + ": " + failure.what());
-        Person().Inform(std::string("De reservekopie is niet teruggezet: de gegevens op deze computer konden niet "
-                                    "eerst worden bewaard: ") +
-                        failure.what());
-        return;
-    }
-    ++restoresDone;
-    try {
-        LoadDump(SettingsDatabase(), unpacked.Path() + "/" + kDumpName);
-        RestoreBestel(unpacked.Path() + "/" + kBestelName);
-        RestoreSettings(unpacked.Path() + "/" + kSettingsName);
-    } catch (const std::exception& failure) {
-        AppendDayLog("Reservekopie half teruggezet: " + path + ": " + failure.what() +
-                     "; de vervangen gegevens staan in " + replaced);
-        Person().Inform(std::string("Het terugzetten is mislukt: ") + failure.what() +
-                        ". De gegevens van voor het terugzetten staan in " + replaced + ".");
-        TakeIntoUse(passphrase);
-        return;
-    }
-    TakeIntoUse(passphrase);
-    AppendDayLog("Reservekopie teruggezet: " + path + " (van " + made + "); de vervangen gegevens staan in " +
-                 replaced);
-    Person().Inform("De reservekopie van " + made + " is teruggezet. De gegevens van voor het terugzetten staan in " +
-                    replaced + ".");
+    const std::string outcome = [&] {
+        BusyCursor busy;
+        return ReplaceWithBackup(path, unpacked.Path(), made, passphrase);
+    }();
+    Person().Inform(outcome);
 }
 
 unsigned RestoresDone() { return restoresDone; }

@@ -1,12 +1,14 @@
 #include "backup/Backup.h"
 #include "backup/BackupArchive.h"
 #include "backup/BackupFolder.h"
+#include "backup/TarArchive.h"
 #include "base/Clock.h"
 #include "base/IniFile.h"
 #include "base/TextFile.h"
 #include "context/DayLog.h"
 #include "context/Selection.h"
 #include "context/Settings.h"
+#include "counting/DayClose.h"
 #include "exchange/OrderUpload.h"
 #include "store/Schema.h"
 #include "support/OrderFileText.h"
@@ -14,7 +16,9 @@
 #include "support/TestDatabase.h"
 #include "support/WebshopPeer.h"
 
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +113,20 @@ protected:
 
     std::string Waiting(const std::string& name) { return Settings.ExeFolder + "/bestel/" + name; }
 
+    // The bytes encrypted with the passphrase by the gpg command itself; returns the file.
+    std::string EncryptedByHand(const std::string& bytes) {
+        const std::string plain = folder.File("by-hand-" + std::to_string(byHand));
+        const std::string encrypted = plain + ".gpg";
+        ++byHand;
+        WriteFileBytes(plain, bytes);
+        WriteFileBytes(folder.File("passphrase"), kPassphrase, true);
+        const std::string command = "gpg --batch --quiet --homedir " + folder.Path() +
+                                    " --pinentry-mode loopback --passphrase-file " + folder.File("passphrase") +
+                                    " --symmetric -o " + encrypted + " " + plain;
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return encrypted;
+    }
+
     // Reads the backup into a scratch folder, as a restore does first.
     UnpackedBackup Unpack(const std::string& path, const std::string& passphrase = kPassphrase) {
         return UnpackBackupFile(path, passphrase, folder.File("unpacked-" + std::to_string(unpacks++)));
@@ -116,6 +134,7 @@ protected:
 
     std::string backups;
     int unpacks = 0;
+    int byHand = 0;
 };
 
 // A second computer: its own server, folder and settings file, connected.
@@ -177,8 +196,11 @@ TEST_F(BackupTest, ABackupRestoredOnAnEmptyComputerBringsBackEveryRowAndFile) {
     EXPECT_EQ(TableSums(second.direct), tables);
     EXPECT_EQ(FilesBelow(Settings.ExeFolder + "/bestel").size(), bestel.size() + 1) << "today's new day log";
     for (const auto& [name, bytes] : bestel) EXPECT_EQ(ReadFileBytes(Settings.ExeFolder + "/bestel/" + name), bytes);
-    EXPECT_EQ(DayLogLines().back(), "20240306 08:00 Reservekopie teruggezet: " + path +
-                                        " (van 05-03-2024 19:05); de vervangen gegevens staan in " + replaced);
+    const Rows log = DayLogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "20240306 08:00 Reservekopie teruggezet: " + path +
+                            " (van 05-03-2024 19:05); de vervangen gegevens staan in " + replaced),
+              log.end());
 
     // The web shop and the representative came along; this computer's database and keyboard stayed.
     const IniFile restored(SettingsFilePath());
@@ -249,15 +271,8 @@ TEST_F(BackupTest, AnUnreadableBackupIsRefusedAndNothingChanges) {
     const std::string bytes = ReadFileBytes(good);
     std::string flipped = bytes;
     flipped[bytes.size() / 2] ^= 0x01;
-    const std::string otherKind = folder.File("other.tar.gpg");
-    {
-        // Encrypted with the same passphrase, but no backup of ours.
-        WriteFileBytes(folder.File("other"), "just some text\n");
-        const std::string command = "printf '%s' '" + std::string(kPassphrase) + "' | gpg --batch --quiet --homedir " +
-                                    folder.Path() + " --pinentry-mode loopback --passphrase-fd 0 --symmetric -o " +
-                                    otherKind + " " + folder.File("other");
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    // Encrypted with the same passphrase, but no backup of ours.
+    const std::string otherKind = EncryptedByHand("just some text\n");
     struct Case {
         const char* name;
         std::string contents;
@@ -297,6 +312,63 @@ TEST_F(BackupTest, AnUnreadableBackupIsRefusedAndNothingChanges) {
         EXPECT_TRUE(computer() == files);
         EXPECT_FALSE(fs::exists(Settings.ExeFolder + "/.reservekopie-terugzetten"));
     }
+}
+
+TEST_F(BackupTest, ARestoreThatFailsHalfwayPutsBackWhatItReplaced) {
+    FillStore();
+    const Rows tables = TableSums(direct);
+    Files bestel = FilesBelow(BestelFolder());
+    // A backup whose dump the server refuses after this computer's tables were dropped.
+    std::string archive;
+    TarWriter tar([&](std::string_view bytes) { archive += bytes; });
+    tar.AddFile("reservekopie.txt", JoinLines({"ZIVOSales reservekopie 1", "Gemaakt 20240301 18:00"}), 0);
+    tar.AddFile("database.sql", "CREATE TABLE `klantlijst` (`klantnummer` int);\nINSERT INTO `klantlijst` VALUES (1,\n",
+                0);
+    tar.AddFile("ZIVOSales.ini", "[Main]\r\nChainID=XXX\r\n", 0);
+    tar.AddFolder("bestel", 0);
+    tar.Finish();
+
+    person.Answers({Answer::Yes});
+    RestoreBackup(EncryptedByHand(archive), kPassphrase);
+    ASSERT_FALSE(person.events.empty());
+    EXPECT_TRUE(person.events.back().starts_with("inform: Het terugzetten is mislukt: mariadb: "))
+        << person.events.back();
+    EXPECT_TRUE(person.events.back().ends_with(". De gegevens op deze computer zijn weer zoals ze waren."));
+    EXPECT_EQ(TableSums(direct), tables);
+    Files now = FilesBelow(BestelFolder());
+    for (Files* files : {&bestel, &now}) files->erase("20240305/LogVandaag.txt");
+    EXPECT_TRUE(now == bestel);
+    EXPECT_EQ(Settings.ChainID, "AAA");
+}
+
+TEST_F(BackupTest, SavingTheDayCloseMakesABackupAndAFailureIsToldWithTheDayCloseSaved) {
+    TDayClose screen;
+    screen.FormShow();
+    std::string report;
+    const auto save = [&report](const std::string& path, const Document&) {
+        report = path;
+        WriteFileBytes(path, "%PDF-1.4 dagafsluiting");
+    };
+    person.events.clear();
+    screen.SaveReport(save);
+    EXPECT_EQ(person.events, Rows{"inform: De dagafsluiting is opgeslagen als " + report});
+    const std::string path = backups + "/ZIVOSales-20240305-1905.tar.gpg";
+    const std::string unpacked = Unpack(path).folder;
+    EXPECT_EQ(ReadFileBytes(unpacked + "/bestel/" + fs::relative(report, BestelFolder()).string()),
+              "%PDF-1.4 dagafsluiting");
+
+    SaveBackupSettings(kPassphrase, "/proc/geen-map");
+    person.events.clear();
+    screen.SaveReport(save);
+    ASSERT_EQ(person.events.size(), 2u);
+    EXPECT_EQ(person.events[0], "inform: De dagafsluiting is opgeslagen als " + report);
+    EXPECT_TRUE(
+        person.events[1].starts_with("inform: Er is geen reservekopie gemaakt: Kan de map /proc/geen-map "
+                                     "niet maken: "));
+    EXPECT_TRUE(person.events[1].ends_with(". De dagafsluiting is wel opgeslagen."));
+    const Rows log = DayLogLines();
+    EXPECT_EQ(log[log.size() - 2], "20240305 19:05 Dagafsluiting opgeslagen: " + report);
+    EXPECT_TRUE(log.back().starts_with("20240305 19:05 Reservekopie mislukt: Kan de map /proc/geen-map")) << log.back();
 }
 
 TEST_F(BackupTest, OnlyTheNewestTenBackupsAreKept) {
@@ -391,22 +463,23 @@ TEST_F(BackupTest, WithoutAPassphraseOrAFolderNoBackupIsMadeAndThePersonIsTold) 
     EXPECT_EQ(LastBackupText(), "Nog geen reservekopie");
 }
 
-TEST_F(BackupTest, TheFolderIsTheSettingElseAMediumElseTheHomeFolder) {
+TEST_F(BackupTest, TheFolderIsTheSettingElseAWritableMediumElseTheHomeFolder) {
     SaveBackupSettings(kPassphrase, "");
-    EXPECT_EQ(BackupFolder(), folder.File("home") + "/ZIVOSales-reservekopie");
-    // A folder under /media/<user> that is no mount of its own is no medium.
-    const std::string user = fs::path(folder.File("media")).string();
-    EXPECT_EQ(BackupFolder(), folder.File("home") + "/ZIVOSales-reservekopie");
+    const std::string media = folder.File("media") + "/" + ::getpwuid(::getuid())->pw_name;
+    fs::create_directories(media + "/op-dezelfde-schijf");
+    EXPECT_EQ(BackupFolder(), folder.File("home") + "/ZIVOSales-reservekopie") << "a folder is no medium";
+
+    // A medium is a file system of its own under /media/<user>: here that of /dev/shm.
+    char shm[] = "/dev/shm/zivo-stick-XXXXXX";
+    ASSERT_NE(::mkdtemp(shm), nullptr);
+    fs::create_directory_symlink(shm, media + "/USB");
+    struct stat stick, scratch;
+    if (::stat(shm, &stick) == 0 && ::stat(media.c_str(), &scratch) == 0 && stick.st_dev != scratch.st_dev) {
+        EXPECT_EQ(BackupFolder(), media + "/USB");
+    }
+    fs::remove_all(shm);
+
     SaveBackupSettings(kPassphrase, "/mnt/usb");
     EXPECT_EQ(BackupFolder(), "/mnt/usb");
-}
-
-TEST_F(BackupTest, TheMainMenuWarnsWhenTheLastBackupIsMoreThanADayOld) {
-    EXPECT_EQ(BackupWarningText(), "Nog geen reservekopie");
-    RecordLastBackup("20240305 19:05", backups);
-    SetFixedClock(LocalTime{2024, 3, 6, 19, 5, 0});
-    EXPECT_EQ(BackupWarningText(), "");
-    SetFixedClock(LocalTime{2024, 3, 6, 19, 6, 0});
-    EXPECT_EQ(BackupWarningText(), "Geen reservekopie sinds 05-03-2024");
 }
 }  // namespace

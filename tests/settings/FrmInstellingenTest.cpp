@@ -356,3 +356,13 @@ TEST_F(SettingsWebShopTest, NoOfferWithoutAPassedTestOfTheValuesSaved) {
     Click("ButtonInstellingenOK");
     EXPECT_EQ(person.events, std::vector<std::string>{});
 }
+
+// Between OK and "Terug", in the slot the layout leaves free.
+TEST_F(SettingsScreenTest, ReservekopieCoversNoControlAndOpensTheBackupScreen) {
+    ExpectPlaced(form, {{"ButtonReservekopie", "Reservekopie", {358, 504, 134, 89}}});
+    ExpectInFreeSpace(form, "ButtonReservekopie");
+    person.events.clear();
+    form.findChild<QPushButton*>("ButtonReservekopie")->click();
+    EXPECT_EQ(person.events,
+              std::vector<std::string>{"show: " + std::to_string(static_cast<int>(Screen::Reservekopie))});
+}
