@@ -18,27 +18,31 @@
 namespace {
 constexpr const char* kPassphrase = "wachtwoord van de bus";
 
+BenchSizes StoreSizes() {
+    BenchSizes sizes;
+    sizes.orders = 200;
+    return sizes;
+}
+
+// 300 customers, each with 12 visits in the history, and the backup's settings.
+bool AddCustomersWithHistory(Connection& db) {
+    std::string customers = "insert into klantlijst (klantnummer,achternaam,straatnaam,plaats) values ";
+    for (int customer = 1; customer <= 300; ++customer)
+        customers += (customer > 1 ? "," : "") + std::string("(") + std::to_string(customer) + ",'Winkel " +
+                     std::to_string(customer) + "','Dorpsstraat','Utrecht')";
+    db.Execute(customers);
+    int order = 10000;
+    for (int customer = 1; customer <= 300; ++customer)
+        for (int visit = 0; visit < 12; ++visit)
+            AddHistoryVisit(db, customer, "2024-02-" + std::to_string(10 + visit) + " 10:00:00", ++order,
+                            {{BenchDatabase::Apn(customer), 3, 1, 0}, {BenchDatabase::Apn(customer + 1), 2, 0, 1}});
+    SaveBackupSettings(kPassphrase, std::filesystem::temp_directory_path().string() + "/zivo-bench-backups");
+    return true;
+}
+
 BenchDatabase& Data() {
-    static BenchDatabase data = [] {
-        BenchSizes sizes;
-        sizes.orders = 200;
-        return BenchDatabase(sizes);
-    }();
-    static bool filled = [] {
-        Connection& db = Data().Direct();
-        std::string customers = "insert into klantlijst (klantnummer,achternaam,straatnaam,plaats) values ";
-        for (int customer = 1; customer <= 300; ++customer)
-            customers += (customer > 1 ? "," : "") + std::string("(") + std::to_string(customer) + ",'Winkel " +
-                         std::to_string(customer) + "','Dorpsstraat','Utrecht')";
-        db.Execute(customers);
-        int order = 10000;
-        for (int customer = 1; customer <= 300; ++customer)
-            for (int visit = 0; visit < 12; ++visit)
-                AddHistoryVisit(db, customer, "2024-02-" + std::to_string(10 + visit) + " 10:00:00", ++order,
-                                {{BenchDatabase::Apn(customer), 3, 1, 0}, {BenchDatabase::Apn(customer + 1), 2, 0, 1}});
-        SaveBackupSettings(kPassphrase, std::filesystem::temp_directory_path().string() + "/zivo-bench-backups");
-        return true;
-    }();
+    static BenchDatabase data(StoreSizes());
+    static const bool filled = AddCustomersWithHistory(data.Direct());
     (void)filled;
     return data;
 }
@@ -74,3 +78,5 @@ void Restore(benchmark::State& state) {
 }
 BENCHMARK(Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
+
+BENCHMARK_MAIN();

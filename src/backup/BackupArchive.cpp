@@ -91,9 +91,10 @@ std::vector<std::string> GpgArguments(const GpgHome& home) {
 
 std::string Dump(const DatabaseAccess& database) {
     ChildSpec spec;
-    spec.argv = {"mariadb-dump", OptionsArgument(), "--single-transaction", "--skip-dump-date",
-                 "--hex-blob",   "--routines",      "--triggers",           "--events",
-                 "--",           database.database};
+    // Each table's rows go in one transaction: loading them back commits once per table.
+    spec.argv = {
+        "mariadb-dump", OptionsArgument(), "--single-transaction", "--skip-dump-date", "--hex-blob", "--no-autocommit",
+        "--",           database.database};
     spec.secrets = {{kOptionsFd, ToolOptions(database)}};
     ChildProcess dump(std::move(spec));
     std::string sql;
