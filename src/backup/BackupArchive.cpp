@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kManifestFirstLine = "ZIVOSales reservekopie 1";
 constexpr const char* kMadeLabel = "Gemaakt ";
-constexpr int kOptionsFd = 3;
-constexpr int kPassphraseFd = 3;
+// Where a tool reads its secret (the option file with the password, or the passphrase), and
+// where GnuPG writes its status lines.
+constexpr int kSecretFd = 3;
 constexpr int kStatusFd = 4;
 
 // A value of an option file, quoted, so that any byte of a password is taken as it is.
@@ -31,7 +32,7 @@ std::string OptionValue(const std::string& value) {
     std::string quoted = "\"";
     for (char c : value) {
         if (c == '\\' || c == '"') quoted += '\\';
-        quoted += c;
+        quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
     }
     return quoted + "\"";
 }
@@ -52,7 +53,7 @@ std::string ToolOptions(const DatabaseAccess& database) {
     return options + "default-character-set=latin1\n";
 }
 
-std::string OptionsArgument() { return "--defaults-extra-file=/dev/fd/" + std::to_string(kOptionsFd); }
+std::string OptionsArgument() { return "--defaults-extra-file=/dev/fd/" + std::to_string(kSecretFd); }
 
 // A folder of its own for GnuPG, which keeps nothing there that matters: no key of the
 // user's own keyring is used or touched.
@@ -85,7 +86,7 @@ std::vector<std::string> GpgArguments(const GpgHome& home) {
             "--pinentry-mode",
             "loopback",
             "--passphrase-fd",
-            std::to_string(kPassphraseFd),
+            std::to_string(kSecretFd),
             "--no-symkey-cache"};
 }
 
@@ -95,14 +96,14 @@ std::string Dump(const DatabaseAccess& database) {
     spec.argv = {
         "mariadb-dump", OptionsArgument(), "--single-transaction", "--skip-dump-date", "--hex-blob", "--no-autocommit",
         "--",           database.database};
-    spec.secrets = {{kOptionsFd, ToolOptions(database)}};
+    spec.secrets = {{kSecretFd, ToolOptions(database)}};
     ChildProcess dump(std::move(spec));
     std::string sql;
     char buffer[64 * 1024];
     ssize_t got;
     while ((got = ::read(dump.Output(), buffer, sizeof buffer)) != 0) {
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
+        if (got < 0) ThrowFileError("Kan niet lezen van", "mariadb-dump");
         sql.append(buffer, static_cast<size_t>(got));
     }
     if (!dump.Wait()) throw std::runtime_error(dump.FailureText());
@@ -211,7 +212,7 @@ public:
         path_ = target.string();
     }
     void Data(std::string_view bytes) {
-        if (!WriteAllTo(fd_, bytes.data(), bytes.size())) ThrowFileError("Kan niet schrijven:", path_);
+        if (!WriteAll(fd_, bytes.data(), bytes.size())) ThrowFileError("Kan niet schrijven:", path_);
     }
     void CloseFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -289,12 +290,12 @@ void WriteBackupFile(const std::string& path, const std::string& passphrase, con
     ChildSpec spec;
     spec.argv = std::move(arguments);
     spec.stdoutFd = output.Fd();
-    spec.secrets = {{kPassphraseFd, passphrase}};
+    spec.secrets = {{kSecretFd, passphrase}};
     ChildProcess gpg(std::move(spec));
     bool written = true;
     {
         TarWriter tar([&](std::string_view bytes) {
-            if (written && !WriteAllTo(gpg.Input(), bytes.data(), bytes.size())) written = false;
+            if (written && !WriteAll(gpg.Input(), bytes.data(), bytes.size())) written = false;
         });
         const int64_t now = static_cast<int64_t>(::time(nullptr));
         tar.AddFile(kManifestName, ManifestText(moment), now);
@@ -327,7 +328,7 @@ UnpackedBackup UnpackBackupFile(const std::string& path, const std::string& pass
     ChildSpec spec;
     spec.argv = std::move(arguments);
     spec.stdinFd = input;
-    spec.secrets = {{kPassphraseFd, passphrase}};
+    spec.secrets = {{kSecretFd, passphrase}};
     spec.capturedFds = {kStatusFd};
     ChildProcess gpg(std::move(spec));
     Unpacker unpacker(folder);
@@ -369,7 +370,7 @@ void LoadDump(const DatabaseAccess& database, const std::string& dumpPath) {
     spec.argv = {"mariadb", OptionsArgument(), "--batch", "--database=" + database.database};
     spec.stdinFd = input;
     spec.stdoutFd = nothing;
-    spec.secrets = {{kOptionsFd, ToolOptions(database)}};
+    spec.secrets = {{kSecretFd, ToolOptions(database)}};
     ChildProcess load(std::move(spec));
     ::close(input);
     ::close(nothing);

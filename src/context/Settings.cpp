@@ -41,6 +41,18 @@ void WriteBackupSettings(IniFile& file, const TSettings& values) {
     file.Write(kBackupSection, "LaatsteMap", values.lastBackupFolder);
 }
 
+// Writes the backup keys of the values into the file, leaving every other key as it is,
+// and takes them into Settings.
+void KeepBackupSettings(const TSettings& values) {
+    IniFile file(SettingsFilePath());
+    WriteBackupSettings(file, values);
+    file.Save();
+    Settings.backupPassphrase = values.backupPassphrase;
+    Settings.backupFolder = values.backupFolder;
+    Settings.lastBackup = values.lastBackup;
+    Settings.lastBackupFolder = values.lastBackupFolder;
+}
+
 int ScannerKeyGap(int milliseconds) {
     return milliseconds >= 1 && milliseconds <= kLongestScannerKeyGapMs ? milliseconds : kDefaultScannerKeyGapMs;
 }
@@ -129,23 +141,15 @@ void SaveSettings(const TSettings& values) {
 }
 
 void SaveBackupSettings(const std::string& passphrase, const std::string& folder) {
-    IniFile file(SettingsFilePath());
     TSettings values = Settings;
     values.backupPassphrase = passphrase;
     values.backupFolder = folder;
-    WriteBackupSettings(file, values);
-    file.Save();
-    Settings.backupPassphrase = passphrase;
-    Settings.backupFolder = folder;
+    KeepBackupSettings(values);
 }
 
 void RecordLastBackup(const std::string& moment, const std::string& folder) {
-    IniFile file(SettingsFilePath());
     TSettings values = Settings;
     values.lastBackup = moment;
     values.lastBackupFolder = folder;
-    WriteBackupSettings(file, values);
-    file.Save();
-    Settings.lastBackup = moment;
-    Settings.lastBackupFolder = folder;
+    KeepBackupSettings(values);
 }
