@@ -212,7 +212,7 @@ public:
         path_ = target.string();
     }
     void Data(std::string_view bytes) {
-        if (!WriteAll(fd_, bytes.data(), bytes.size())) ThrowFileError("Kan niet schrijven:", path_);
+        if (!WriteAllTo(fd_, bytes.data(), bytes.size())) ThrowFileError("Kan niet schrijven:", path_);
     }
     void CloseFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -295,7 +295,7 @@ void WriteBackupFile(const std::string& path, const std::string& passphrase, con
     bool written = true;
     {
         TarWriter tar([&](std::string_view bytes) {
-            if (written && !WriteAll(gpg.Input(), bytes.data(), bytes.size())) written = false;
+            if (written && !WriteAllTo(gpg.Input(), bytes.data(), bytes.size())) written = false;
         });
         const int64_t now = static_cast<int64_t>(::time(nullptr));
         tar.AddFile(kManifestName, ManifestText(moment), now);

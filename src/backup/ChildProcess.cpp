@@ -1,7 +1,6 @@
 #include "backup/ChildProcess.h"
 
 #include "base/Errors.h"
-#include "base/TextFile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -92,6 +91,19 @@ private:
 };
 }  // namespace
 
+bool WriteAllTo(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 ChildProcess::ChildProcess(ChildSpec spec) : tool_(spec.argv.at(0)) {
     FileActions actions;
     std::vector<int> closeAfterStart;
@@ -123,7 +135,7 @@ ChildProcess::ChildProcess(ChildSpec spec) : tool_(spec.argv.at(0)) {
         for (const ChildSecret& secret : spec.secrets) {
             // Small enough for the pipe's buffer: written whole before the child starts.
             Pipe pipe = MakePipe(tool_);
-            bool written = WriteAll(pipe.write, secret.bytes.data(), secret.bytes.size());
+            bool written = WriteAllTo(pipe.write, secret.bytes.data(), secret.bytes.size());
             ::close(pipe.write);
             if (!written) ThrowFileError("Kan niet schrijven naar", tool_);
             give(pipe.read, secret.childFd);

@@ -57,3 +57,7 @@ private:
     int errors_ = -1;
     std::vector<std::pair<int, int>> captured_;  // child's number, our scratch file
 };
+
+// Writes all bytes to the descriptor, going on after a partial or interrupted write; false
+// with errno set on failure.
+bool WriteAllTo(int fd, const char* data, size_t size);

@@ -26,6 +26,20 @@ bool InjectedFault() {
     return true;
 }
 
+// Writes everything or fails with errno set; the descriptor stays open.
+bool WriteAll(int fd, const char* data, size_t left) {
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 [[noreturn]] void CloseAndThrow(int fd, const std::string& action, const std::string& path) {
     int saved = errno;
     ::close(fd);
@@ -216,19 +230,6 @@ std::string ReadFileBytes(const std::string& path) {
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool WriteAll(int fd, const char* data, size_t left) {
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 bool IsTemporaryFileName(std::string_view name) {

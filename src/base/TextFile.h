@@ -69,10 +69,6 @@ private:
     std::vector<std::pair<std::string, std::string>> pending_;
 };
 
-// Writes every byte to the descriptor (going on after an interrupted or partial write);
-// false with errno set on failure. The descriptor stays open.
-bool WriteAll(int fd, const char* data, size_t size);
-
 // Whether the name is one that a replacement gives its temporary file: a dot, the file's
 // own name, ".tmp-" and six letters or digits. A name without the first dot, as saved
 // documents had it before, counts too.

@@ -28,6 +28,12 @@ void ShowText(QLineEdit* edit, const std::string& text) {
     edit->setText(Q(text));
     edit->setCursorPosition(0);
 }
+
+QLineEdit* MaskedEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    QLineEdit* edit = MakeEdit(parent, name, x, y, w, h);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
 }  // namespace
 
 TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
@@ -45,7 +51,7 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     MakeLabel(panel, "LabelUsername", "Username", 488, 102, 110, 30);
     EditFilUser = MakeEdit(panel, "EditFilUser", 672, 101, 249, 38);
     MakeLabel(panel, "LabelFilToken", "Token", 488, 148, 68, 30);
-    EditFilToken = MakeMaskedEdit(panel, "EditFilToken", 672, 145, 249, 38);
+    EditFilToken = MaskedEdit(panel, "EditFilToken", 672, 145, 249, 38);
     MakeLabel(panel, "LabelSQLDB", "Lokale database", 28, 265, 177, 30);
     MakeLabel(panel, "LabelSQLDB_Host", "SQLserver", 26, 307, 111, 30);
     EditSQLDB_Host = MakeEdit(panel, "EditSQLDB_Host", 211, 304, 350, 38);
@@ -54,7 +60,7 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     MakeLabel(panel, "LabelSQLDB_User", "Gebruikersnaam", 26, 392, 179, 30);
     EditSQLDB_User = MakeEdit(panel, "EditSQLDB_User", 211, 392, 350, 38);
     MakeLabel(panel, "LabelSQLDB_PassWord", "Wachtwoord", 26, 436, 140, 30);
-    EditSQLDB_PassWord = MakeMaskedEdit(panel, "EditSQLDB_PassWord", 211, 436, 350, 38);
+    EditSQLDB_PassWord = MaskedEdit(panel, "EditSQLDB_PassWord", 211, 436, 350, 38);
     // The delivery note's company details and option, in the free row under the web shop
     // values and right of the database values.
     MakeLabel(panel, "LabelBedrijfsnaam", "Bedrijfsnaam", 32, 198, 160, 30);

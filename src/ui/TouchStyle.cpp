@@ -128,12 +128,6 @@ QLineEdit* MakeScanEdit(QWidget* parent, const char* name, int x, int y, int w, 
     return edit;
 }
 
-QLineEdit* MakeMaskedEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    QLineEdit* edit = MakeEdit(parent, name, x, y, w, h);
-    edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-
 SpinEdit* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int w, int h, int value) {
     auto* spin = new SpinEdit(parent);
     spin->setObjectName(name);

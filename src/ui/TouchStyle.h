@@ -40,8 +40,6 @@ void SetLabelText(QLabel* label, const QString& caption);
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
 // A field the scanner types into: it never brings up the on-screen keyboard.
 QLineEdit* MakeScanEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
-// A field that shows a mask character for every character of a password or token.
-QLineEdit* MakeMaskedEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
 SpinEdit* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int w, int h, int value);
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h);
 QTableView* MakeGrid(QWidget* parent, const char* name, int x, int y, int w, int h);
