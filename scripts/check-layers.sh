@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-LAYERS=(base store net context visit route exchange counting backoffice settings app)
+LAYERS=(base store net context visit route exchange backup counting backoffice settings app)
 # src/ui/ sits beside the layers: Qt helpers that the forms share.
 UI_MAY_INCLUDE="base store context ui"
 

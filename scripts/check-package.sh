@@ -38,7 +38,7 @@ expect Architecture "$(dpkg-deb --field "$deb" Architecture)" "$arch"
 depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libqt6printsupport6 \
   qt6-virtualkeyboard-plugin qml6-module-qtquick qml6-module-qtqml-workerscript libmariadb3 libcurl4 ca-certificates \
-  mariadb-server-core mariadb-client-core; do
+  mariadb-server-core mariadb-client-core mariadb-client gpg; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package"
 done
 

@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev
   xvfb xauth fonts-dejavu-core fonts-wine poppler-utils
+  gpg
   dpkg-dev file desktop-file-utils
 )
 [[ ${1:-} == fuzz ]] && packages+=(clang libclang-rt-dev)

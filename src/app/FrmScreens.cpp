@@ -8,6 +8,7 @@
 #include "counting/FrmLaadcontrole.h"
 #include "route/FrmRoute.h"
 #include "settings/FrmInstellingen.h"
+#include "settings/FrmReservekopie.h"
 #include "visit/FrmAanvullen.h"
 #include "visit/FrmBesteloverzicht.h"
 #include "visit/FrmKlantlijst.h"
@@ -31,5 +32,6 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormLaadcontrole(mainMenu.get());
     new TFormRoute(mainMenu.get());
     new TFormDocumenten(mainMenu.get());
+    new TFormReservekopie(mainMenu.get());
     return mainMenu;
 }

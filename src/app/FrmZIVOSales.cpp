@@ -1,10 +1,12 @@
 #include "app/FrmZIVOSales.h"
 
 #include "app/MainMenu.h"
+#include "backup/Backup.h"
 #include "context/Selection.h"
 #include "ui/Handlers.h"
 #include "ui/TouchStyle.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -19,6 +21,11 @@ TFormZIVOSales::TFormZIVOSales(QWidget* parent) : QWidget(parent) {
     ButtonAanvullijst = MakeButton(panel, "ButtonAanvullijst", "Aanvullen", 80, 336, 250, 250);
     ButtonPick = MakeButton(panel, "ButtonPick", "Verzamelen", 432, 336, 250, 250);
     ButtonRoute = MakeButton(panel, "ButtonRoute", "Route", 714, 56, 250, 250);
+    // Over the buttons, in colour, while the last backup is more than a day old.
+    LabelReservekopie = MakeLabel(panel, "LabelReservekopie", "", 80, 8, 884, 40);
+    LabelReservekopie->setFont(TouchFont(25));
+    LabelReservekopie->setAlignment(Qt::AlignCenter);
+    LabelReservekopie->setStyleSheet("background-color: #f5a623; color: black;");
 
     connect(ButtonBeheer, &QPushButton::clicked, this, [this] { ButtonBeheerClick(); });
     connect(ButtonSchap, &QPushButton::clicked, this, [this] { ButtonSchapClick(); });
@@ -69,4 +76,9 @@ void TFormZIVOSales::ButtonRouteClick() {
     RunHandler([] { OpenFromMainMenu(Screen::Route); });
 }
 
-void TFormZIVOSales::Redraw() { setWindowTitle(Q(WindowTitles.mainMenu)); }
+void TFormZIVOSales::Redraw() {
+    setWindowTitle(Q(WindowTitles.mainMenu));
+    const std::string warning = BackupWarningText();
+    LabelReservekopie->setText(Q(warning));
+    LabelReservekopie->setVisible(!warning.empty());
+}

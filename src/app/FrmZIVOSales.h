@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 class TFormZIVOSales : public QWidget {
@@ -31,4 +32,5 @@ private:
     QPushButton* ButtonAanvullijst;
     QPushButton* ButtonPick;
     QPushButton* ButtonRoute;
+    QLabel* LabelReservekopie;
 };

@@ -2,6 +2,7 @@
 
 #include "backoffice/DeliveryNoteScreen.h"
 #include "backoffice/Management.h"
+#include "backup/Backup.h"
 #include "base/PersonPort.h"
 #include "context/Selection.h"
 #include "exchange/ListSync.h"
@@ -40,6 +41,12 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     ButtonDagafsluiting = MakeButton(panel, "ButtonDagafsluiting", "Dagafsluiting", 296, 499, 233, 75);
     // The morning's count beside the evening's.
     ButtonLaadcontrole = MakeButton(panel, "ButtonLaadcontrole", "Laadcontrole", 545, 499, 233, 75);
+    // The backup in the free right column, and when the last one was made under the counts.
+    ButtonReservekopie = MakeWrappedButton(panel, "ButtonReservekopie", "Reservekopie", 789, 256, 121, 104);
+    LabelLaatsteReservekopie = MakeLabel(panel, "LabelLaatsteReservekopie", "", 296, 590, 480, 50);
+    LabelLaatsteReservekopie->setFont(TouchFont(15));
+    LabelLaatsteReservekopie->setWordWrap(true);
+    LabelLaatsteReservekopie->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     connect(ButtonSelectKlant, &QPushButton::clicked, this, [this] { ButtonSelectKlantClick(); });
     connect(ButtonInzien, &QPushButton::clicked, this, [this] { ButtonInzienClick(); });
@@ -54,6 +61,7 @@ TFormBeheer::TFormBeheer(QWidget* parent) : QDialog(parent) {
     connect(ButtonPakbon, &QPushButton::clicked, this, [this] { ButtonPakbonClick(); });
     connect(ButtonDagafsluiting, &QPushButton::clicked, this, [this] { ButtonDagafsluitingClick(); });
     connect(ButtonLaadcontrole, &QPushButton::clicked, this, [this] { ButtonLaadcontroleClick(); });
+    connect(ButtonReservekopie, &QPushButton::clicked, this, [this] { ButtonReservekopieClick(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::Beheer, this);
 }
@@ -109,4 +117,9 @@ void TFormBeheer::ButtonLaadcontroleClick() {
     RunHandler([] { Person().ShowModal(Screen::Laadcontrole); });
 }
 
-void TFormBeheer::Redraw() { setWindowTitle(Q(WindowTitles.management)); }
+void TFormBeheer::ButtonReservekopieClick() { RunHandler(MakeBackupNow); }
+
+void TFormBeheer::Redraw() {
+    setWindowTitle(Q(WindowTitles.management));
+    LabelLaatsteReservekopie->setText(Q(LastBackupText()));
+}

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 class TFormBeheer : public QDialog {
@@ -29,6 +30,7 @@ private:
     void ButtonPakbonClick();
     void ButtonDagafsluitingClick();
     void ButtonLaadcontroleClick();
+    void ButtonReservekopieClick();
     void Redraw();
 
     QPushButton* ButtonSelectKlant;
@@ -44,4 +46,6 @@ private:
     QPushButton* ButtonPakbon;
     QPushButton* ButtonDagafsluiting;
     QPushButton* ButtonLaadcontrole;
+    QPushButton* ButtonReservekopie;
+    QLabel* LabelLaatsteReservekopie;
 };

@@ -23,6 +23,7 @@ enum class Screen {
     Laadcontrole,
     Route,
     Documenten,
+    Reservekopie,
 };
 
 // What a modal screen shows and edits when the caller keeps it for the length of the

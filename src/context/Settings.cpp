@@ -25,6 +25,34 @@ std::string FolderOf(const std::string& path) {
     return withSeparator.substr(0, withSeparator.size() - 1);
 }
 
+const char* const kBackupSection = "Reservekopie";
+
+void ReadBackupSettings(const IniFile& file, TSettings& loaded) {
+    loaded.backupPassphrase = Base64Decode(file.ReadString(kBackupSection, "Wachtwoord", ""));
+    loaded.backupFolder = file.ReadString(kBackupSection, "Map", "");
+    loaded.lastBackup = file.ReadString(kBackupSection, "Laatste", "");
+    loaded.lastBackupFolder = file.ReadString(kBackupSection, "LaatsteMap", "");
+}
+
+void WriteBackupSettings(IniFile& file, const TSettings& values) {
+    file.Write(kBackupSection, "Wachtwoord", Base64Encode(values.backupPassphrase));
+    file.Write(kBackupSection, "Map", values.backupFolder);
+    file.Write(kBackupSection, "Laatste", values.lastBackup);
+    file.Write(kBackupSection, "LaatsteMap", values.lastBackupFolder);
+}
+
+// Writes the backup keys of the values into the file, leaving every other key as it is,
+// and takes them into Settings.
+void KeepBackupSettings(const TSettings& values) {
+    IniFile file(SettingsFilePath());
+    WriteBackupSettings(file, values);
+    file.Save();
+    Settings.backupPassphrase = values.backupPassphrase;
+    Settings.backupFolder = values.backupFolder;
+    Settings.lastBackup = values.lastBackup;
+    Settings.lastBackupFolder = values.lastBackupFolder;
+}
+
 int ScannerKeyGap(int milliseconds) {
     return milliseconds >= 1 && milliseconds <= kLongestScannerKeyGapMs ? milliseconds : kDefaultScannerKeyGapMs;
 }
@@ -103,6 +131,7 @@ void LoadSettings() {
     loaded.scannerKeyGapMs = ScannerKeyGap(file.ReadInteger("Scanner", "MaxTekenpauze", kDefaultScannerKeyGapMs));
     loaded.printerName = file.ReadString("Printer", "Naam", "");
     loaded.paper = PaperChoiceNamed(file.ReadString("Printer", "Papier", PaperChoiceName(PaperChoice::Automatic)));
+    ReadBackupSettings(file, loaded);
     loaded.ExeFolder = FolderOf(ExecutablePath());
     Settings = loaded;
 
@@ -131,5 +160,20 @@ void SaveSettings(const TSettings& values) {
     file.Write("Scanner", "MaxTekenpauze", std::to_string(ScannerKeyGap(values.scannerKeyGapMs)));
     file.Write("Printer", "Naam", values.printerName);
     file.Write("Printer", "Papier", PaperChoiceName(values.paper));
+    WriteBackupSettings(file, values);
     file.Save();
+}
+
+void SaveBackupSettings(const std::string& passphrase, const std::string& folder) {
+    TSettings values = Settings;
+    values.backupPassphrase = passphrase;
+    values.backupFolder = folder;
+    KeepBackupSettings(values);
+}
+
+void RecordLastBackup(const std::string& moment, const std::string& folder) {
+    TSettings values = Settings;
+    values.lastBackup = moment;
+    values.lastBackupFolder = folder;
+    KeepBackupSettings(values);
 }

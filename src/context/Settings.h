@@ -50,6 +50,14 @@ struct TSettings {
     // printer), and Papier, the paper they are laid out for.
     std::string printerName;
     PaperChoice paper = PaperChoice::Automatic;
+    // Section "Reservekopie": the passphrase of the encrypted backups (Wachtwoord, base64 as
+    // the database password), their folder (Map; empty: a removable medium, else the home
+    // folder), and when ("yyyymmdd hh:mm", empty: never) and where the last one was made
+    // (Laatste, LaatsteMap).
+    std::string backupPassphrase;
+    std::string backupFolder;
+    std::string lastBackup;
+    std::string lastBackupFolder;
 };
 
 extern TSettings Settings;
@@ -75,6 +83,12 @@ std::string EnsureTodayFolder();
 // Fills Settings from the file (missing file or keys give the defaults) and makes sure
 // that ExeFolder and today's day folder exist.
 void LoadSettings();
+
+// Writes the passphrase and the folder of the backups into the file and into Settings,
+// leaving every other key as it is.
+void SaveBackupSettings(const std::string& passphrase, const std::string& folder);
+// Records the last backup ("yyyymmdd hh:mm" and its folder) in the file and in Settings.
+void RecordLastBackup(const std::string& moment, const std::string& folder);
 
 // Writes every key of both sections from the given values; does not change Settings.
 // The four LocalSQL values are stored in their base64 form.

@@ -1,5 +1,6 @@
 #include "counting/DayClose.h"
 
+#include "backup/Backup.h"
 #include "base/PersonPort.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
@@ -30,8 +31,10 @@ void TDayClose::PageControlChange(DayCloseTab shown) {
 
 void TDayClose::SaveReport(const std::function<void(const std::string& path, const Document&)>& save) {
     focus = FocusRequest::ScanField;
-    if (const std::optional<SavedReport> saved = SaveNow(save))
+    if (const std::optional<SavedReport> saved = SaveNow(save)) {
         Person().Inform("De dagafsluiting is opgeslagen als " + saved->path);
+        BackupAfterDayClose();
+    }
 }
 
 std::optional<TDayClose::SavedReport> TDayClose::SaveNow(
@@ -64,4 +67,5 @@ void TDayClose::PrintReport(const std::function<void(const std::string& path, co
         Person().Inform("De dagafsluiting is afgedrukt en opgeslagen als " + saved->path);
     else
         Person().Inform(whyNot + " De dagafsluiting is wel opgeslagen als " + saved->path);
+    BackupAfterDayClose();
 }

@@ -22,7 +22,7 @@ public:
     void FormShow();
     void PageControlChange(DayCloseTab shown);
     // "Opslaan": while a shop of today's route is still open, only after a Yes; save writes the report as PDF at the
-    // path it is given, replacing an earlier report of the day.
+    // path it is given, replacing an earlier report of the day; then a backup is made.
     void SaveReport(const std::function<void(const std::string& path, const Document&)>& save);
     // "Afdrukken": saves the report as "Opslaan" does, then prints it; print returns why
     // the printer did not take it, empty when it did.

@@ -1,6 +1,8 @@
 #include "settings/FrmInstellingen.h"
 
 #include "context/Printing.h"
+#include "backup/Backup.h"
+#include "base/PersonPort.h"
 #include "settings/LocalDatabase.h"
 #include "settings/SettingsScreen.h"
 #include "store/Schema.h"
@@ -93,6 +95,8 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
         MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 600, 364, 321, 34);
     // Tests the web shop values as typed, in the free corner left of OK.
     ButtonTestVerbinding = MakeWrappedButton(panel, "ButtonTestVerbinding", "Test verbinding", 32, 504, 170, 89);
+    // The backups' passphrase and folder, and the restore of a backup, between OK and "Terug".
+    ButtonReservekopie = MakeWrappedButton(panel, "ButtonReservekopie", "Reservekopie", 358, 504, 134, 89);
 
     // Where documents are printed, in the free rows above the chain code.
     MakeLabel(panel, "LabelPrinter", "Printer", 32, 16, 110, 30);
@@ -107,6 +111,7 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     connect(ButtonLocalMySQLdb, &QPushButton::clicked, this, [this] { ButtonLocalMySQLdbClick(); });
     connect(ButtonTestVerbinding, &QPushButton::clicked, this, [this] { ButtonTestVerbindingClick(); });
     connect(ButtonTestafdruk, &QPushButton::clicked, this, [this] { ButtonTestafdrukClick(); });
+    connect(ButtonReservekopie, &QPushButton::clicked, this, [this] { ButtonReservekopieClick(); });
     RegisterScreen(Screen::Instellingen, this);
 }
 
@@ -175,6 +180,15 @@ void TFormInstellingen::FillPrinterChoice() {
     for (const std::string& name : names) ComboBoxPrinter->addItem(Q(name), Q(name));
     ComboBoxPrinter->setCurrentIndex(std::max(ComboBoxPrinter->findData(Q(Settings.printerName)), 0));
     ComboBoxPapier->setCurrentIndex(static_cast<int>(Settings.paper));
+}
+
+void TFormInstellingen::ButtonReservekopieClick() {
+    RunHandler([this] {
+        const unsigned restores = RestoresDone();
+        Person().ShowModal(Screen::Reservekopie);
+        // A restore brought other settings: the fields show those, so that OK keeps them.
+        if (RestoresDone() != restores) FillSettingsScreen();
+    });
 }
 
 void TFormInstellingen::FillSettingsScreen() {

@@ -28,6 +28,7 @@ private:
     void ButtonLocalMySQLdbClick();
     void ButtonTestVerbindingClick();
     void ButtonTestafdrukClick();
+    void ButtonReservekopieClick();
     void FillSettingsScreen();
     void FillPrinterChoice();
     TSettings EditedSettings() const;
@@ -60,4 +61,5 @@ private:
     QComboBox* ComboBoxPrinter;
     QComboBox* ComboBoxPapier;
     QPushButton* ButtonTestafdruk;
+    QPushButton* ButtonReservekopie;
 };

@@ -7,10 +7,12 @@
 #include "support/CrashedWrite.h"
 #include "support/FormChecks.h"
 #include "support/TestDatabase.h"
+#include "ui/Handlers.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -214,11 +216,32 @@ TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsN
                               Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
                               Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
                               Screen::Pakbon,        Screen::Dagafsluiting,   Screen::Laadcontrole,
-                              Screen::Route,         Screen::Documenten};
+                              Screen::Route,         Screen::Documenten,
+                              Screen::Reservekopie};
     for (Screen screen : screens) {
         QDialog* dialog = ScreenFor(screen);
         ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);
         EXPECT_EQ(dialog->parent(), mainMenu.get()) << dialog->objectName().toStdString();
     }
     EXPECT_EQ(mainMenu->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), std::size(screens));
+}
+
+// Over the buttons, in colour, while the last backup is more than a day old.
+TEST_F(MainMenuTest, ALabelSaysWhenTheLastBackupIsMoreThanADayOld) {
+    const auto label = [this] { return form.findChild<QLabel*>("LabelReservekopie"); };
+    ExpectPlaced(form, {{"LabelReservekopie", "Nog geen reservekopie", {80, 8, 884, 40}}});
+    ExpectInFreeSpace(form, "LabelReservekopie");
+    EXPECT_FALSE(label()->isHidden());
+    struct Case {
+        LocalTime now;
+        std::string text;
+    };
+    RecordLastBackup("20240305 19:05", "/media/bus/USB");
+    for (const Case& c : {Case{{2024, 3, 5, 20, 0, 0}, ""}, Case{{2024, 3, 6, 19, 5, 0}, ""},
+                          Case{{2024, 3, 6, 19, 6, 0}, "Geen reservekopie sinds 05-03-2024"}}) {
+        SetFixedClock(c.now);
+        RunHandler([] {});
+        EXPECT_EQ(label()->text().toStdString(), c.text);
+        EXPECT_EQ(label()->isHidden(), c.text.empty());
+    }
 }

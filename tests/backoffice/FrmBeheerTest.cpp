@@ -1,5 +1,7 @@
 #include "backoffice/FrmBeheer.h"
+#include "base/Clock.h"
 #include "context/Selection.h"
+#include "context/Settings.h"
 #include "settings/LocalDatabase.h"
 #include "store/Schema.h"
 #include "support/FormChecks.h"
@@ -227,4 +229,28 @@ TEST_F(ManagementScreenTest, LaadcontroleCoversNoControlAndOpensTheLoadCheck) {
     Click("ButtonLaadcontrole");
     EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Laadcontrole)});
     EXPECT_TRUE(form.isVisible());
+}
+
+// In the free right column; when the last backup was made in the free space under the counts.
+TEST_F(ManagementScreenTest, ReservekopieMakesABackupAndTheLabelSaysWhenAndWhere) {
+    ExpectPlaced(form, {{"ButtonReservekopie", "Reservekopie", {789, 256, 121, 104}}});
+    form.show();
+    ExpectInFreeSpace(form, "ButtonReservekopie");
+    ExpectInFreeSpace(form, "LabelLaatsteReservekopie");
+    const auto lastBackup = [this] {
+        return form.findChild<QLabel*>("LabelLaatsteReservekopie")->text().toStdString();
+    };
+    EXPECT_EQ(lastBackup(), "Nog geen reservekopie");
+
+    Click("ButtonReservekopie");
+    EXPECT_EQ(person.events, std::vector<std::string>{Shown(Screen::Reservekopie)}) << "the passphrase first";
+
+    SetFixedClock(LocalTime{2024, 3, 5, 19, 5, 0});
+    const std::string stick = folder.File("stick");
+    SaveBackupSettings("Bus 07 wachtwoord", stick);
+    person.events.clear();
+    Click("ButtonReservekopie");
+    EXPECT_EQ(person.events, std::vector<std::string>{"inform: De reservekopie is gemaakt: " + stick +
+                                                      "/ZIVOSales-20240305-1905.tar.gpg"});
+    EXPECT_EQ(lastBackup(), "Laatste reservekopie: 05-03-2024 19:05, " + stick);
 }

@@ -411,4 +411,12 @@ TEST_F(SettingsScreenTest, APrinterTheServiceDoesNotKnowNowStaysChosen) {
     EXPECT_EQ(person.events, std::vector<std::string>{"inform: De printservice (CUPS) is niet bereikbaar."});
     Click("ButtonInstellingenOK");
     EXPECT_EQ(Settings.printerName, "bus-bon");
+// Between OK and "Terug", in the slot the layout leaves free.
+TEST_F(SettingsScreenTest, ReservekopieCoversNoControlAndOpensTheBackupScreen) {
+    ExpectPlaced(form, {{"ButtonReservekopie", "Reservekopie", {358, 504, 134, 89}}});
+    ExpectInFreeSpace(form, "ButtonReservekopie");
+    person.events.clear();
+    form.findChild<QPushButton*>("ButtonReservekopie")->click();
+    EXPECT_EQ(person.events,
+              std::vector<std::string>{"show: " + std::to_string(static_cast<int>(Screen::Reservekopie))});
 }
