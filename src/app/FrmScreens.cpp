@@ -5,7 +5,9 @@
 #include "backoffice/FrmPakbon.h"
 #include "counting/FrmDagafsluiting.h"
 #include "counting/FrmLaadcontrole.h"
+#include "exchange/FrmUitgaand.h"
 #include "route/FrmRoute.h"
+#include "settings/FrmEmailInstellingen.h"
 #include "settings/FrmInstellingen.h"
 #include "visit/FrmAanvullen.h"
 #include "visit/FrmBesteloverzicht.h"
@@ -29,5 +31,7 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormDagafsluiting(mainMenu.get());
     new TFormLaadcontrole(mainMenu.get());
     new TFormRoute(mainMenu.get());
+    new TFormEmailInstellingen(mainMenu.get());
+    new TFormUitgaand(mainMenu.get());
     return mainMenu;
 }

@@ -1,5 +1,5 @@
 // The main menu FormZIVOSales: the application's main window with its four touch buttons, and
-// "Route" beside them.
+// "Route" and "Uitgaand" (with the count of what has not left the van) beside them.
 // Its caption follows WindowTitles.mainMenu.
 #pragma once
 
@@ -14,6 +14,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormShow();
@@ -22,7 +23,11 @@ private:
     void ButtonAanvullijstClick();
     void ButtonPickClick();
     void ButtonRouteClick();
+    void ButtonUitgaandClick();
     void Redraw();
+    // The outbox count again; also when the mail sender changed something since the last look.
+    void RecountOutbox();
+    void FollowMailSender();
 
     bool startedUp_ = false;
     bool settingsChecked_ = false;
@@ -31,4 +36,6 @@ private:
     QPushButton* ButtonAanvullijst;
     QPushButton* ButtonPick;
     QPushButton* ButtonRoute;
+    QPushButton* ButtonUitgaand;
+    unsigned long long seenSenderGeneration_ = 0;
 };

@@ -22,6 +22,8 @@ enum class Screen {
     Dagafsluiting,
     Laadcontrole,
     Route,
+    EmailInstellingen,
+    Uitgaand,
 };
 
 // What a modal screen shows and edits when the caller keeps it for the length of the

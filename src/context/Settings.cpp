@@ -81,6 +81,12 @@ void LoadSettings() {
     loaded.OnScreenKeyboard = ReadOnScreenKeyboard(file);
     loaded.scanSound = file.ReadInteger("Scanner", "Geluid", 1) != 0;
     loaded.scannerKeyGapMs = ScannerKeyGap(file.ReadInteger("Scanner", "MaxTekenpauze", kDefaultScannerKeyGapMs));
+    loaded.mailServer = file.ReadString("Mail", "Server", "");
+    loaded.mailPort = file.ReadInteger("Mail", "Poort", kDefaultMailPort);
+    loaded.mailUser = file.ReadString("Mail", "Gebruiker", "");
+    loaded.mailPassword = Base64Decode(file.ReadString("Mail", "Wachtwoord", ""));
+    loaded.mailSender = file.ReadString("Mail", "Afzender", "");
+    loaded.mailSignedDeliveryNote = file.ReadInteger("Mail", "PakbonMailen", 0) != 0;
     loaded.ExeFolder = FolderOf(ExecutablePath());
     Settings = loaded;
 
@@ -107,5 +113,11 @@ void SaveSettings(const TSettings& values) {
     file.Write("Main", kOnScreenKeyboardKey, values.OnScreenKeyboard ? "1" : "0");
     file.Write("Scanner", "Geluid", values.scanSound ? "1" : "0");
     file.Write("Scanner", "MaxTekenpauze", std::to_string(ScannerKeyGap(values.scannerKeyGapMs)));
+    file.Write("Mail", "Server", values.mailServer);
+    file.Write("Mail", "Poort", std::to_string(values.mailPort));
+    file.Write("Mail", "Gebruiker", values.mailUser);
+    file.Write("Mail", "Wachtwoord", Base64Encode(values.mailPassword));
+    file.Write("Mail", "Afzender", values.mailSender);
+    file.Write("Mail", "PakbonMailen", values.mailSignedDeliveryNote ? "1" : "0");
     file.Save();
 }

@@ -11,6 +11,8 @@
 inline constexpr int kDefaultScannerKeyGapMs = 40;
 // A pause outside this range is taken as a mistake and gives the default.
 inline constexpr int kLongestScannerKeyGapMs = 1000;
+// The submission port of mail servers, with STARTTLS.
+inline constexpr int kDefaultMailPort = 587;
 
 struct TSettings {
     std::string ChainID = "AAA";
@@ -37,6 +39,16 @@ struct TSettings {
     // between two characters that still counts as the scanner typing (see kDefaultScannerKeyGapMs).
     bool scanSound = true;
     int scannerKeyGapMs = kDefaultScannerKeyGapMs;
+    // Section "Mail": the mail server the signed delivery notes go out through (always
+    // encrypted: TLS from the start on port 465, STARTTLS on any other), its login (the
+    // password stored in Base64), the sender's address, and whether a signed delivery note
+    // is mailed to the shop by itself when it is saved.
+    std::string mailServer;
+    int mailPort = kDefaultMailPort;
+    std::string mailUser;
+    std::string mailPassword;
+    std::string mailSender;
+    bool mailSignedDeliveryNote = false;
 };
 
 extern TSettings Settings;
@@ -49,6 +61,15 @@ std::string SettingsFilePath();
 // Whether the settings file asks for the on-screen keyboard; read on its own because the
 // program entry chooses the input method before anything else.
 bool OnScreenKeyboardWanted();
+
+// Beside the executable, ExeFolder/bestel: the XML order files that wait for upload, and the day folders.
+std::string BestelFolder();
+// ExeFolder/bestel/<yyyymmdd> for the given date text.
+std::string DayFolderFor(const std::string& yyyymmdd);
+// Today's day folder.
+std::string TodayFolder();
+// Today's day folder, created with any missing parents when the date changed since start-up.
+std::string EnsureTodayFolder();
 
 // Beside the executable, ExeFolder/bestel: the XML order files that wait for upload, and the day folders.
 std::string BestelFolder();

@@ -81,11 +81,15 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
         MakeCheckBox(panel, "CheckBoxSchermtoetsenbord", "Schermtoetsenbord", 600, 364, 321, 34);
     // Tests the web shop values as typed, in the free corner left of OK.
     ButtonTestVerbinding = MakeWrappedButton(panel, "ButtonTestVerbinding", "Test verbinding", 32, 504, 170, 89);
+    // The mail server's own screen, in the free space between "Terug" and "Maak lokale database".
+    ButtonEmailInstellingen =
+        MakeWrappedButton(panel, "ButtonEmailInstellingen", "E-mail instellingen", 604, 504, 190, 89);
 
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });
     connect(ButtonLocalMySQLdb, &QPushButton::clicked, this, [this] { ButtonLocalMySQLdbClick(); });
     connect(ButtonTestVerbinding, &QPushButton::clicked, this, [this] { ButtonTestVerbindingClick(); });
+    connect(ButtonEmailInstellingen, &QPushButton::clicked, this, [this] { ButtonEmailInstellingenClick(); });
     RegisterScreen(Screen::Instellingen, this);
 }
 
@@ -127,6 +131,10 @@ void TFormInstellingen::ButtonTestVerbindingClick() {
     RunHandler([this] {
         webShopCheck_.Test({L(EditWebsite->text()), L(EditFilUser->text()), L(EditFilToken->text())});
     });
+}
+
+void TFormInstellingen::ButtonEmailInstellingenClick() {
+    RunHandler([] { Person().ShowModal(Screen::EmailInstellingen); });
 }
 
 void TFormInstellingen::FillSettingsScreen() {

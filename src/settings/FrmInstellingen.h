@@ -26,6 +26,7 @@ private:
     void ButtonInstellingenAnnulerenClick();
     void ButtonLocalMySQLdbClick();
     void ButtonTestVerbindingClick();
+    void ButtonEmailInstellingenClick();
     void FillSettingsScreen();
     TSettings EditedSettings() const;
 
@@ -54,4 +55,5 @@ private:
     QPushButton* ButtonLocalMySQLdb;
     QCheckBox* CheckBoxSchermtoetsenbord;
     QPushButton* ButtonTestVerbinding;
+    QPushButton* ButtonEmailInstellingen;
 };
