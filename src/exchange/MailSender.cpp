@@ -70,7 +70,9 @@ void Record(Connection& db, const MailSendSettings& settings, const QueuedMail& 
         Log(settings.exeFolder, MailLogLine(mail.to, "verstuurd", mail.subject));
     } else if (outcome.dataSent && !outcome.finalReply) {
         settle(mailstate::kUnknown, why, "onbekend");
-    } else if (outcome.replyCode >= 500 && !outcome.loginRefused && outcome.noAnswer == NoAnswer::None) {
+    } else if (outcome.replyCode >= 500 && !outcome.loginRefused) {
+        // The server refused this mail (its sender, its address, its content): trying again
+        // by itself would only be refused again. A refused login concerns every mail: it waits.
         settle(mailstate::kRefused, outcome.reply, "geweigerd");
     } else if (why != mail.lastReason) {
         // A server that stays away for hours gives one line, not one every five minutes.

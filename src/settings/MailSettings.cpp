@@ -3,6 +3,7 @@
 #include "base/PersonPort.h"
 #include "context/DayLog.h"
 #include "exchange/MailMessage.h"
+#include "exchange/MailSender.h"
 #include "net/MailClient.h"
 
 namespace {
@@ -54,5 +55,6 @@ bool SaveMailSettings(const MailValues& values) {
     edited.mailSignedDeliveryNote = values.mailSignedDeliveryNote;
     SaveSettings(edited);
     LoadSettings();
+    SendQueuedMailsSoon();  // what waited for a mail server goes now
     return true;
 }

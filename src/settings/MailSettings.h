@@ -25,5 +25,6 @@ std::string CheckMailValues(const MailValues& values);
 void TestMail(const MailValues& values);
 
 // OK: a sender that is not an address is refused (false, told); otherwise the values go
-// into the settings file, every other key as it was, and into use.
+// into the settings file, every other key as it was, and into use, and the mails that
+// wait are sent.
 bool SaveMailSettings(const MailValues& values);

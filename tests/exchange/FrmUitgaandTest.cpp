@@ -2,6 +2,7 @@
 #include "base/TextFile.h"
 #include "context/Settings.h"
 #include "exchange/FrmUitgaand.h"
+#include "exchange/MailStates.h"
 #include "support/FormChecks.h"
 #include "support/TestDatabase.h"
 

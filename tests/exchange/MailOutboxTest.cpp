@@ -1,5 +1,6 @@
 #include "base/Base64.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
 #include "exchange/MailSender.h"
 #include "exchange/Outbox.h"
 #include "exchange/OutboxScreen.h"

@@ -1,5 +1,6 @@
 #include "base/Base64.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
 #include "settings/MailSettings.h"
 #include "support/SmtpPeer.h"
 #include "support/TestDatabase.h"
