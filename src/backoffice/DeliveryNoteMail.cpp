@@ -24,8 +24,8 @@ OutgoingMail DeliveryNoteMail(const DeliveryNote& note, const std::string& pdfPa
     OutgoingMail mail;
     mail.to = to;
     mail.subject = "Pakbon " + (Settings.companyName.empty() ? "" : Settings.companyName + " ") + FormatDmy(moment);
-    mail.text = "Beste " + shop + ",\n\nHierbij de getekende pakbon van ons bezoek op " + FormatDmy(moment) +
-                " om " + time + ".\n\nMet vriendelijke groet,\n" + Settings.companyName + "\n";
+    mail.text = "Beste " + shop + ",\n\nHierbij de getekende pakbon van ons bezoek op " + FormatDmy(moment) + " om " +
+                time + ".\n\nMet vriendelijke groet,\n" + Settings.companyName + "\n";
     mail.attachment = {pdfPath.substr(pdfPath.rfind('/') + 1), "application/pdf", ReadFileBytes(pdfPath)};
     mail.document = pdfPath;
     return mail;

@@ -75,7 +75,8 @@ bool TDeliveryNoteScreen::MailAddressAccepted() const {
 
 void TDeliveryNoteScreen::MailNote(bool signedNoteSaved) {
     if (!signedNoteSaved) {
-        Person().Inform("De pakbon is nog niet getekend. Laat hem eerst tekenen: alleen een getekende pakbon wordt gemaild.");
+        Person().Inform(
+            "De pakbon is nog niet getekend. Laat hem eerst tekenen: alleen een getekende pakbon wordt gemaild.");
         return;
     }
     const std::string path = DeliveryNotePath(note);

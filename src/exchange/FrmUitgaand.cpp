@@ -19,7 +19,8 @@ struct Column {
     const char* title;
     int width;
 };
-constexpr Column kColumns[] = {{"Soort", 130}, {"Wat", 390}, {"Status", 200}, {"Pogingen", 110}, {"Laatste poging", 220}};
+constexpr Column kColumns[] = {
+    {"Soort", 130}, {"Wat", 390}, {"Status", 200}, {"Pogingen", 110}, {"Laatste poging", 220}};
 }  // namespace
 
 TFormUitgaand::TFormUitgaand(QWidget* parent) : QDialog(parent) {

@@ -22,7 +22,8 @@ bool IsAscii(const std::string& text) {
 
 // Characters that may stand in the local part of an address without quotes (RFC 5322 atext).
 bool IsAtext(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-/=?^_`{|}~.").find(c) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("!#$%&'*+-/=?^_`{|}~.").find(c) != std::string_view::npos;
 }
 
 bool IsDomain(const std::string& domain) {
@@ -51,7 +52,7 @@ std::string HeaderText(const std::string& text) {
     };
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte))
+        if (std::isalnum(byte) || c == '-')  // safe in a subject and a display name alike
             word += c;
         else if (c == ' ')
             word += '_';
@@ -114,9 +115,9 @@ std::string DateHeader() {
     ::localtime_r(&now, &local);
     const long offset = local.tm_gmtoff / 60;
     char text[96];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", days[local.tm_wday],
-                  local.tm_mday, months[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min,
-                  local.tm_sec, offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", days[local.tm_wday], local.tm_mday,
+                  months[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
+                  offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
     return text;
 }
 
@@ -125,7 +126,8 @@ std::string Domain(const std::string& address) { return address.substr(address.r
 // A file name as a quoted MIME parameter: only what needs no escaping.
 std::string SafeFileName(const std::string& name) {
     std::string safe;
-    for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_') ? c : '_';
+    for (char c : name)
+        safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_') ? c : '_';
     return safe;
 }
 }  // namespace
@@ -158,9 +160,8 @@ std::string ComposeMail(const MailContent& content, const std::string& messageId
         throw std::invalid_argument("Een e-mail heeft een geldige afzender en ontvanger nodig");
     const std::string boundary = "zivo-" + messageId.substr(1, messageId.find('.') - 1);
     const std::string fileName = SafeFileName(content.attachment.fileName);
-    const std::string from = content.fromName.empty()
-                                 ? content.fromAddress
-                                 : HeaderText(content.fromName) + " <" + content.fromAddress + ">";
+    const std::string from = content.fromName.empty() ? content.fromAddress
+                                                      : HeaderText(content.fromName) + " <" + content.fromAddress + ">";
     std::string message;
     message.reserve(content.attachment.bytes.size() * 4 / 3 + content.text.size() * 2 + 2048);
     message += "Date: " + DateHeader() + kCrLf;
@@ -186,9 +187,12 @@ std::string ComposeMail(const MailContent& content, const std::string& messageId
 std::string WithRecipient(const std::string& message, const std::string& address) {
     const size_t headersEnd = message.find("\r\n\r\n");
     size_t line = message.rfind("\r\nTo: ", headersEnd);
-    if (message.starts_with("To: ")) line = 0;
-    else if (line == std::string::npos) throw std::invalid_argument("De e-mail heeft geen geadresseerde");
-    else line += 2;
+    if (message.starts_with("To: "))
+        line = 0;
+    else if (line == std::string::npos)
+        throw std::invalid_argument("De e-mail heeft geen geadresseerde");
+    else
+        line += 2;
     const size_t end = message.find(kCrLf, line);
     return message.substr(0, line) + "To: " + address + message.substr(end);
 }

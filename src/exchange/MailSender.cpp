@@ -28,8 +28,7 @@ std::string Cell(const RowData& data, size_t row, const char* field) {
 void Log(const std::string& exeFolder, const std::string& line) {
     try {
         AppendDayLogIn(exeFolder, line);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 std::string Where(int number) { return " where mailnummer=" + std::to_string(number); }

@@ -132,8 +132,8 @@ std::vector<OutboxEntry> MailEntries() {
 std::string MessagePath(const std::string& file) { return OutboxFolderIn(Settings.ExeFolder) + "/" + file; }
 
 std::string MessageFileOf(int number) {
-    const RowData data = DMsales->DBsales.Query("select bestand from uitgaandemail where mailnummer=" +
-                                                std::to_string(number));
+    const RowData data =
+        DMsales->DBsales.Query("select bestand from uitgaandemail where mailnummer=" + std::to_string(number));
     if (data.RowCount() == 0) throw std::runtime_error("E-mail " + std::to_string(number) + " is er niet meer");
     return MessagePath(Cell(data, 0, "bestand"));
 }
@@ -178,8 +178,8 @@ int QueueMail(const OutgoingMail& mail) {
 }
 
 bool MailQueuedFor(const std::string& document) {
-    return DMsales->DBsales.Query("select 1 from uitgaandemail where document=:document limit 1",
-                                  {SqlValue::Str(document)})
+    return DMsales->DBsales
+               .Query("select 1 from uitgaandemail where document=:document limit 1", {SqlValue::Str(document)})
                .RowCount() > 0;
 }
 
@@ -200,8 +200,8 @@ std::string OutboxCaption(int notLeft) {
 }
 
 bool RequeueMail(const OutboxEntry& mail) {
-    const uint64_t changed = DMsales->DBsales.Execute("update uitgaandemail set status='wacht' where mailnummer=" +
-                                                      std::to_string(mail.number) + kRefusedOrUnknown);
+    const uint64_t changed = DMsales->DBsales.Execute(
+        "update uitgaandemail set status='wacht' where mailnummer=" + std::to_string(mail.number) + kRefusedOrUnknown);
     if (changed == 0) return false;
     AppendDayLog(MailLogLine(mail.address, "opnieuw in de wachtrij gezet", mail.subject));
     SendQueuedMailsSoon();
@@ -210,8 +210,8 @@ bool RequeueMail(const OutboxEntry& mail) {
 
 bool ChangeMailAddress(const OutboxEntry& mail, const std::string& address) {
     if (!IsMailAddress(address)) throw std::invalid_argument(NotAMailAddressText(address));
-    const RowData state = DMsales->DBsales.Query("select 1 from uitgaandemail where mailnummer=" +
-                                                 std::to_string(mail.number) + kRefusedOrUnknown);
+    const RowData state = DMsales->DBsales.Query(
+        "select 1 from uitgaandemail where mailnummer=" + std::to_string(mail.number) + kRefusedOrUnknown);
     if (state.RowCount() == 0) return false;
     const std::string path = MessageFileOf(mail.number);
     WriteFileBytes(path, WithRecipient(ReadFileBytes(path), address), true);

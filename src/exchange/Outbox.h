@@ -39,15 +39,15 @@ enum class OutboxKind { Order, Mail };
 // One row of what has not left the van (or a mail that left it today).
 struct OutboxEntry {
     OutboxKind kind = OutboxKind::Mail;
-    int number = 0;         // the order's or the mail's number
-    std::string state;      // a mail's mailstate; for an order "wacht", "onbekend" or "aangenomen"
-    std::string soort;      // "Bestelling" or "E-mail"
-    std::string what;       // the order number, or the address and subject
-    std::string status;     // as shown: "wacht", "bezig", "geweigerd: 550 ...", "verstuurd 14:05"
-    std::string attempts;   // empty for an order
+    int number = 0;        // the order's or the mail's number
+    std::string state;     // a mail's mailstate; for an order "wacht", "onbekend" or "aangenomen"
+    std::string soort;     // "Bestelling" or "E-mail"
+    std::string what;      // the order number, or the address and subject
+    std::string status;    // as shown: "wacht", "bezig", "geweigerd: 550 ...", "verstuurd 14:05"
+    std::string attempts;  // empty for an order
     std::string lastAttempt;
-    std::string address;    // a mail's
-    std::string subject;    // a mail's
+    std::string address;  // a mail's
+    std::string subject;  // a mail's
 };
 
 // The order files of finished, not yet uploaded orders, in number order, then every mail

@@ -77,8 +77,7 @@ size_t ReadMessage(char* buffer, size_t size, size_t count, void* exchange) {
 std::string trustedCaFile;
 
 std::string Address(const MailServer& server) {
-    return std::string(server.implicitTls ? "smtps://" : "smtp://") + server.host + ":" +
-           std::to_string(server.port);
+    return std::string(server.implicitTls ? "smtps://" : "smtp://") + server.host + ":" + std::to_string(server.port);
 }
 
 // What the connection's safety rests on: smtp(s) only, TLS 1.2 or later required (STARTTLS
@@ -156,8 +155,8 @@ MailOutcome Run(const MailServer& server, Exchange& state, const std::function<v
     const std::string address = Address(server);
     if (const CURLcode refused = SetSafetyOptions(easy.get(), server, address); refused != CURLE_OK) {
         state.outcome.noAnswer = NoAnswer::Other;
-        state.outcome.error = std::string("De mailclient kan de verbinding niet beveiligen: ") +
-                              curl_easy_strerror(refused);
+        state.outcome.error =
+            std::string("De mailclient kan de verbinding niet beveiligen: ") + curl_easy_strerror(refused);
         return state.outcome;
     }
     curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, errorText);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <curl/curl.h>
-
 #include <optional>
 #include <string>
 

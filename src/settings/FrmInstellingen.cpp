@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace {
 QLabel* SmallLabel(QWidget* parent, const char* name, int x, int y, int w, int h) {
     QLabel* label = MakeLabel(parent, name, QString(), x, y, w, h);
@@ -71,8 +73,12 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     LabelVersienr = SmallLabel(panel, "LabelVersienr", 817, 480, 104, 18);
     // The scanner's options, in the free space to the right of the local database.
     CheckBoxScanGeluid = MakeCheckBox(panel, "CheckBoxScanGeluid", "Geluid bij scannen", 600, 400, 321, 34);
-    MakeWrappedLabel(panel, "LabelScanPauze", "Scanner: hoogstens zoveel ms tussen twee tekens", 600, 436, 190, 40)
-        ->setFont(TouchFont(15));
+    QLabel* scanPause =
+        MakeWrappedLabel(panel, "LabelScanPauze", "Scanner: hoogstens zoveel ms tussen twee tekens", 600, 436, 190, 40);
+    // Its height measured again in its own small font, so that it keeps to its lines and
+    // leaves the row of buttons below it free.
+    scanPause->setFont(TouchFont(15));
+    scanPause->resize(190, std::max(40, scanPause->heightForWidth(190)));
     SpinEditScanPauze = MakeSpinEdit(panel, "SpinEditScanPauze", 800, 436, 121, 40, kDefaultScannerKeyGapMs);
     ButtonInstellingenOK = MakeButton(panel, "ButtonInstellingenOK", "OK", 248, 504, 97, 89);
     ButtonInstellingenAnnuleren = MakeButton(panel, "ButtonInstellingenAnnuleren", "Terug", 502, 504, 92, 89);

@@ -83,13 +83,14 @@ TEST_F(FrmPakbonMailTest, AnUnsignedNoteOrAWrongAddressQueuesNothing) {
 TEST_F(FrmPakbonMailTest, ASignedNoteIsSavedAndQueuedOnceWithItsPdfASecondPressAsksFirst) {
     Sign();
     Click("ButtonEmail");
-    const std::string queued = "inform: De pakbon gaat per e-mail naar inkoop@jansen-utrecht.nl. Bij \"Uitgaand\" in "
-                               "het hoofdmenu is te zien of hij verstuurd is.";
+    const std::string queued =
+        "inform: De pakbon gaat per e-mail naar inkoop@jansen-utrecht.nl. Bij \"Uitgaand\" in "
+        "het hoofdmenu is te zien of hij verstuurd is.";
     EXPECT_EQ(person.events, std::vector<std::string>{queued});
     ASSERT_EQ(Queued(), 1);
-    EXPECT_EQ(QueryRows("select aan,onderwerp,status,document from uitgaandemail"),
-              std::vector<std::string>{"inkoop@jansen-utrecht.nl|Pakbon Groothandel Z\xe9ro 05-03-2024|wacht|" +
-                                       NotePath()});
+    EXPECT_EQ(
+        QueryRows("select aan,onderwerp,status,document from uitgaandemail"),
+        std::vector<std::string>{"inkoop@jansen-utrecht.nl|Pakbon Groothandel Z\xe9ro 05-03-2024|wacht|" + NotePath()});
     const std::string message =
         ReadFileBytes(folder.File("bestel/uitgaand/" + QueryText("select bestand from uitgaandemail")));
     EXPECT_EQ(MailAttachment64(message), ReadFileBytes(NotePath()));

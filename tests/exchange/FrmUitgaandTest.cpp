@@ -22,7 +22,8 @@ protected:
         AddOrder(124, 325, "restock", "2024-03-05 14:30:00", 1);
         AddOrder(125, 325, "destroy", "2024-03-05 14:30:00", 1);
         Exec("update bestelling set uploaddatum=now() where bestelnummer=125");
-        for (const char* file : {"123.xml", "124.xml", "124.onderweg", "125.xml"}) WriteFileBytes(BestelFolder() + "/" + file, "");
+        for (const char* file : {"123.xml", "124.xml", "124.onderweg", "125.xml"})
+            WriteFileBytes(BestelFolder() + "/" + file, "");
         AddMail(1, "inkoop@jansen.nl", "wacht", 0, "null", "null");
         AddMail(2, "fout@bakker.nl", "geweigerd", 1, "'550 5.1.1 User unknown'", "null");
         AddMail(3, "info@visser.nl", "onbekend", 1, "null", "null");
@@ -32,12 +33,14 @@ protected:
     void AddMail(int number, const std::string& to, const std::string& state, int attempts, const std::string& reply,
                  const std::string& sent) {
         const std::string file = "mail" + std::to_string(number) + ".eml";
+        ForceDirectories(OutboxFolderIn(Settings.ExeFolder));
         WriteFileBytes(OutboxFolderIn(Settings.ExeFolder) + "/" + file, "To: " + to + "\r\n\r\nx\r\n");
-        Exec("insert into uitgaandemail (mailnummer,messageid,bestand,van,aan,onderwerp,status,pogingen,laatstepoging,"
-             "antwoord,aangemaakt,verstuurd) values(" +
-             std::to_string(number) + ",'<" + std::to_string(number) + "@zivo.nl>','" + file + "','bus@zivo.nl','" + to +
-             "','Pakbon 05-03-2024','" + state + "'," + std::to_string(attempts) + "," +
-             (attempts ? "'2024-03-05 14:31:00'" : "null") + "," + reply + ",now()," + sent + ")");
+        Exec(
+            "insert into uitgaandemail (mailnummer,messageid,bestand,van,aan,onderwerp,status,pogingen,laatstepoging,"
+            "antwoord,aangemaakt,verstuurd) values(" +
+            std::to_string(number) + ",'<" + std::to_string(number) + "@zivo.nl>','" + file + "','bus@zivo.nl','" + to +
+            "','Pakbon 05-03-2024','" + state + "'," + std::to_string(attempts) + "," +
+            (attempts ? "'2024-03-05 14:31:00'" : "null") + "," + reply + ",now()," + sent + ")");
     }
     QTableWidget* Grid() { return form.findChild<QTableWidget*>("DBGridUitgaand"); }
     void Select(int row) { Grid()->selectRow(row); }
@@ -66,7 +69,8 @@ TEST_F(FrmUitgaandTest, LayoutAsBuilt) {
 TEST_F(FrmUitgaandTest, EveryOrderAndMailThatHasNotLeftOneRowEachAndTheMainMenuCountsThem) {
     form.show();
     QStringList titles;
-    for (int column = 0; column < Grid()->columnCount(); ++column) titles << Grid()->horizontalHeaderItem(column)->text();
+    for (int column = 0; column < Grid()->columnCount(); ++column)
+        titles << Grid()->horizontalHeaderItem(column)->text();
     EXPECT_EQ(titles, QStringList({"Soort", "Wat", "Status", "Pogingen", "Laatste poging"}));
     const std::vector<std::string> rows = GridRows(*Grid());
     ASSERT_EQ(rows.size(), 6u);

@@ -34,7 +34,10 @@ protected:
         peer.UseInSettings();
     }
     int Queue(const std::string& to, const std::string& pdf = "%PDF-1.4 klein") {
-        return QueueMail({to, kSubject, "Beste Jansen,\n\nHierbij de pakbon.\n", {"Pakbon325-10.pdf", "application/pdf", pdf},
+        return QueueMail({to,
+                          kSubject,
+                          "Beste Jansen,\n\nHierbij de pakbon.\n",
+                          {"Pakbon325-10.pdf", "application/pdf", pdf},
                           "pakbon-" + to});
     }
     // One round of the sender, on a connection of its own, as its thread runs it.

@@ -32,8 +32,10 @@ TEST_F(MailSettingsTest, TestEmailSaysInOneLineWhatHappenedSendsNothingAndShowsN
         {Values("", peer.Port()), "Vul eerst Server in"},
         {Values("smtp.zivo/../x", peer.Port()), "\"smtp.zivo/../x\" is geen naam van een mailserver"},
         {Values("127.0.0.1", 0), "Poort 0 bestaat niet: meestal is het 465 of 587"},
-        {Values("smtp.zivo-mail.invalid", 587), "De mailserver smtp.zivo-mail.invalid is niet gevonden: die naam is onbekend"},
-        {Values("127.0.0.1", closed), "Geen verbinding met " + at + std::to_string(closed) + ": de verbinding wordt geweigerd"},
+        {Values("smtp.zivo-mail.invalid", 587),
+         "De mailserver smtp.zivo-mail.invalid is niet gevonden: die naam is onbekend"},
+        {Values("127.0.0.1", closed),
+         "Geen verbinding met " + at + std::to_string(closed) + ": de verbinding wordt geweigerd"},
         {Values("127.0.0.1", plain.Port()),
          "De mailserver " + at + std::to_string(plain.Port()) +
              " biedt geen versleutelde verbinding (STARTTLS) aan; zonder versleuteling wordt niets verstuurd"},
@@ -64,9 +66,8 @@ TEST_F(MailSettingsTest, OkWritesSectionMailWithTheBase64PasswordAndKeepsEveryOt
     ASSERT_TRUE(SaveMailSettings({"smtp.zivo.nl", 465, "bus07", "Wacht w\xe9\xf6rd=", "bus07@zivo.nl", true}));
     const std::string file = ReadFileBytes(SettingsFilePath());
     for (const std::string& line : {std::string("[Mail]"), std::string("Server=smtp.zivo.nl"), std::string("Poort=465"),
-                                    std::string("Gebruiker=bus07"),
-                                    "Wachtwoord=" + Base64Encode("Wacht w\xe9\xf6rd="), std::string("Afzender=bus07@zivo.nl"),
-                                    std::string("PakbonMailen=1")})
+                                    std::string("Gebruiker=bus07"), "Wachtwoord=" + Base64Encode("Wacht w\xe9\xf6rd="),
+                                    std::string("Afzender=bus07@zivo.nl"), std::string("PakbonMailen=1")})
         EXPECT_NE(file.find(line + "\r\n"), std::string::npos) << line;
     EXPECT_EQ(file.find("Wacht w"), std::string::npos) << "the password is not stored as typed";
     EXPECT_EQ(Settings.mailPassword, "Wacht w\xe9\xf6rd=");

@@ -62,9 +62,9 @@ SmtpPeer::SmtpPeer(const std::string& folder, SmtpTls tls, const std::string& ce
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const std::string cert = kTls + certificate + ".pem";
     const std::string key = kTls + certificate + "-key.pem";
-    std::vector<std::string> args = {"/usr/bin/python3", kScript, "--folder", folder_,   "--cert", cert,
-                                     "--key",            key,     "--tls",    TlsName(tls), "--user", kUser,
-                                     "--password",       kPassword};
+    std::vector<std::string> args = {
+        "/usr/bin/python3", kScript,  "--folder", folder_,      "--cert", cert, "--key", key, "--tls",
+        TlsName(tls),       "--user", kUser,      "--password", kPassword};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
