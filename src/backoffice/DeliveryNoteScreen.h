@@ -1,7 +1,7 @@
 // The delivery-note screen's logic: which visit's note it shows, the signer's name, the
 // note as it prints, where it is saved, its mail to the shop, and what the person is told
-// after saving, printing or mailing. The screen draws, saves and prints the note itself (Qt). Each showing works
-// on a state of its own, kept by the call that shows the screen.
+// after saving, printing or mailing. The screen draws, saves and prints the note itself
+// (Qt). Each showing works on a state of its own, kept by the call that shows the screen.
 #pragma once
 
 #include "backoffice/DeliveryNote.h"

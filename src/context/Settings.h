@@ -71,15 +71,6 @@ std::string TodayFolder();
 // Today's day folder, created with any missing parents when the date changed since start-up.
 std::string EnsureTodayFolder();
 
-// Beside the executable, ExeFolder/bestel: the XML order files that wait for upload, and the day folders.
-std::string BestelFolder();
-// ExeFolder/bestel/<yyyymmdd> for the given date text.
-std::string DayFolderFor(const std::string& yyyymmdd);
-// Today's day folder.
-std::string TodayFolder();
-// Today's day folder, created with any missing parents when the date changed since start-up.
-std::string EnsureTodayFolder();
-
 // Fills Settings from the file (missing file or keys give the defaults) and makes sure
 // that ExeFolder and today's day folder exist.
 void LoadSettings();

@@ -24,14 +24,6 @@ struct ListDeleter {
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
 
-void StartLibcurlOnce() {
-    static const bool started = [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl will not start");
-        return true;
-    }();
-    (void)started;
-}
-
 // The state of one attempt that libcurl's callbacks fill in.
 struct Exchange {
     const std::string* message = nullptr;

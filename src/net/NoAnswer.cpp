@@ -1,6 +1,17 @@
 #include "net/NoAnswer.h"
 
+#include <cstdlib>
 #include <openssl/x509_vfy.h>
+#include <stdexcept>
+
+void StartLibcurlOnce() {
+    static const bool started = [] {
+        ::unsetenv("SSLKEYLOGFILE");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl will not start");
+        return true;
+    }();
+    (void)started;
+}
 
 NoAnswer ClassifyNoAnswer(CURL* easy, CURLcode result) {
     switch (result) {

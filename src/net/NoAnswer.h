@@ -1,10 +1,16 @@
-// Why a request over libcurl got no answer, as far as the network and TLS layers tell,
-// for the web client and the mail client alike, and how a refused certificate is worded.
+// What the web client and the mail client share of libcurl: its start, why a request got
+// no answer as far as the network and TLS layers tell, and how a refused certificate is
+// worded.
 #pragma once
 
 #include <curl/curl.h>
 #include <optional>
 #include <string>
+
+// Starts libcurl once for the process. SSLKEYLOGFILE is dropped first: libcurl reads it
+// when it starts and would then write the TLS secrets, and with them the web token and
+// the mail password, to that file.
+void StartLibcurlOnce();
 
 enum class NoAnswer {
     None,                    // an answer came

@@ -15,17 +15,6 @@ constexpr long kMaxRedirects = 15;
 // How often the windows are repainted while a request waits.
 constexpr int kPaintIntervalMs = 50;
 
-// libcurl reads SSLKEYLOGFILE when it starts and would then write the TLS secrets, and
-// with them the token, to that file: the environment must not weaken the connection.
-void StartLibcurlOnce() {
-    static const bool started = [] {
-        ::unsetenv("SSLKEYLOGFILE");
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl will not start");
-        return true;
-    }();
-    (void)started;
-}
-
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };

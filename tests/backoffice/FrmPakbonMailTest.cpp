@@ -44,12 +44,7 @@ protected:
         return widget;
     }
     void Click(const char* button) { QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton); }
-    void Sign() {
-        SignaturePad* pad = Find<SignaturePad>("PaintBoxHandtekening");
-        QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(20, 150));
-        for (int x = 40; x <= 380; x += 20) QTest::mouseMove(pad, QPoint(x, 150 - (x % 100)));
-        QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(390, 40));
-    }
+    void Sign() { SignWithMouse(Find<SignaturePad>("PaintBoxHandtekening")); }
     std::string NotePath() { return folder.File("bestel/20240305/Pakbon325-10.pdf"); }
     int Queued() { return QueryInt("select count(*) from uitgaandemail"); }
 
