@@ -6,6 +6,7 @@
 #include "context/Settings.h"
 #include "exchange/MailSender.h"
 #include "exchange/Outbox.h"
+#include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 
 void StartMainMenu() {
@@ -38,6 +39,7 @@ void OpenFromMainMenu(Screen screen) {
 }
 
 std::string OutboxButtonCaption() {
+    if (!DMsales) return OutboxCaption(0);  // no data module yet: nothing to count
     try {
         return OutboxCaption(NotLeftCount(OutboxEntries()));
     } catch (const std::exception&) {

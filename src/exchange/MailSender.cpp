@@ -81,10 +81,7 @@ void Record(Connection& db, const MailSendSettings& settings, const QueuedMail& 
     }
 }
 
-void SendOne(Connection& db, const MailSendSettings& settings, int number, const std::function<bool()>& stop,
-             const std::function<void()>& changed) {
-    if (!Claim(db, number)) return;
-    if (changed) changed();
+void SendClaimed(Connection& db, const MailSendSettings& settings, int number, const std::function<bool()>& stop) {
     const QueuedMail mail = ReadMail(db, number);
     std::string message;
     try {
@@ -105,6 +102,22 @@ void SendOne(Connection& db, const MailSendSettings& settings, int number, const
         }
     };
     Record(db, settings, mail, SendMail(server, mail.from, mail.to, message, markDataOut));
+}
+
+void SendOne(Connection& db, const MailSendSettings& settings, int number, const std::function<bool()>& stop,
+             const std::function<void()>& changed) {
+    if (!Claim(db, number)) return;
+    if (changed) changed();
+    try {
+        SendClaimed(db, settings, number, stop);
+    } catch (const std::exception&) {
+        // The store failed before anything of the mail went out (its data are marked before
+        // they go): it waits again, when the store lets it.
+        try {
+            db.Execute("update uitgaandemail set status='wacht'" + Where(number) + " and status='bezig'");
+        } catch (const std::exception&) {}
+        throw;
+    }
     if (changed) changed();
 }
 
