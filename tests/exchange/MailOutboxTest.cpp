@@ -261,3 +261,18 @@ TEST_F(MailOutboxTest, TheBackgroundSenderSendsAtOnceWhenQueuedAndAWaitingMailAg
     EXPECT_EQ(State(mail), "verstuurd");
     EXPECT_EQ(peer.Received().size(), 1u);
 }
+
+TEST_F(MailOutboxTest, OnTheTlsPortTheMailGoesEncryptedFromTheFirstByte) {
+    SmtpPeer implicit(folder.File("smtp-tls"), SmtpTls::Implicit);
+    implicit.UseInSettings();
+    EXPECT_FALSE(MailServerOf(Settings).implicitTls) << "only port 465 speaks TLS from the start";
+    EXPECT_TRUE(MailServerAt("smtp.zivo.nl", kImplicitTlsPort, "", "").implicitTls);
+    const int mail = Queue("jansen@winkel.nl");
+    MailSendSettings settings = MailSendSettingsOf(Settings);
+    settings.server.implicitTls = true;  // the test server cannot listen on 465
+    Connection db;
+    ASSERT_TRUE(db.Connect(settings.database));
+    SendWaitingMails(db, settings);
+    EXPECT_EQ(State(mail), "verstuurd");
+    EXPECT_EQ(implicit.Received().size(), 1u);
+}
