@@ -1,7 +1,11 @@
 // Saving the delivery note of a large visit: 200 lines over the four kinds (the delivered
 // ones with a batch code), in a store of realistic size, read from the store, signed and
-// written as a PDF into the day folder.
+// written as a PDF into the day folder; and queueing that signed note by mail, as "E-mail"
+// does on the screen's thread.
 #include "backoffice/DeliveryNote.h"
+#include "backoffice/DeliveryNoteMail.h"
+#include "base/TextFile.h"
+#include "context/Settings.h"
 #include "support/BenchData.h"
 #include "ui/DocumentPdf.h"
 
@@ -49,10 +53,15 @@ QImage Signature() {
     return image;
 }
 
-void SaveDeliveryNoteOf200Lines(benchmark::State& state) {
+// The store of realistic size with the visit, made once for both benchmarks.
+void PrepareVisitOf200Lines() {
     static BenchDatabase data;
     static const bool prepared = (AddVisitOf200Lines(data.Direct()), true);
     (void)prepared;
+}
+
+void SaveDeliveryNoteOf200Lines(benchmark::State& state) {
+    PrepareVisitOf200Lines();
     const std::optional<Visit> visit = LastFinishedVisit(kCustomer);
     const QImage signature = Signature();
     for (auto _ : state) {
@@ -65,6 +74,20 @@ void SaveDeliveryNoteOf200Lines(benchmark::State& state) {
     if (lines != 200) state.SkipWithError("the note does not have 200 lines");
 }
 BENCHMARK(SaveDeliveryNoteOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The mail composed around the saved PDF, its message file written to disk and its row in
+// the store: all that happens on the screen's thread; the sending runs beside it.
+void QueueDeliveryNoteMailOf200Lines(benchmark::State& state) {
+    PrepareVisitOf200Lines();
+    Settings.companyName = "Groothandel Zivo";
+    Settings.mailSender = "bus07@zivo-groothandel.nl";
+    const DeliveryNote note = LoadDeliveryNote(*LastFinishedVisit(kCustomer));
+    const std::string path = DeliveryNotePath(note);
+    ForceDirectories(path.substr(0, path.rfind('/')));
+    SaveDocumentPdf(path, DeliveryNoteDocument(note, "P. de Vries"), Signature());
+    for (auto _ : state) QueueMail(DeliveryNoteMail(note, path, "inkoop@jansen-utrecht.nl"));
+}
+BENCHMARK(QueueDeliveryNoteMailOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -34,6 +34,7 @@ picking scan with stock check|ScanWithStockCheck|bare indexed lookup|IndexedLook
 record a pick, 200 to pick|RecordOnePick/200|empty transaction|EmptyTransaction
 day-close scan, differences shown|OneScan/counted:20000/differences:1|empty transaction|EmptyTransaction
 EAN lookup|EanLookup|bare indexed lookup|IndexedLookup
+queue a signed note's mail, 200 lines|QueueDeliveryNoteMailOf200Lines|empty transaction|EmptyTransaction
 van stock import|BM_ImportVanStock|LOAD DATA|BM_LoadDataVanStock
 assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment
 delivery note on the 80 mm roll|RollPdfOf200Lines|the same note on A4|A4PdfOf200Lines'

@@ -13,6 +13,7 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qt-labs-folderlistmodel
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev
+  python3-aiosmtpd
   xvfb xauth fonts-dejavu-core fonts-wine poppler-utils
   gpg
   dpkg-dev file desktop-file-utils

@@ -6,7 +6,9 @@
 #include "backoffice/FrmPakbon.h"
 #include "counting/FrmDagafsluiting.h"
 #include "counting/FrmLaadcontrole.h"
+#include "exchange/FrmUitgaand.h"
 #include "route/FrmRoute.h"
+#include "settings/FrmEmailInstellingen.h"
 #include "settings/FrmInstellingen.h"
 #include "settings/FrmReservekopie.h"
 #include "visit/FrmAanvullen.h"
@@ -33,5 +35,7 @@ std::unique_ptr<TFormZIVOSales> CreateScreens() {
     new TFormRoute(mainMenu.get());
     new TFormDocumenten(mainMenu.get());
     new TFormReservekopie(mainMenu.get());
+    new TFormEmailInstellingen(mainMenu.get());
+    new TFormUitgaand(mainMenu.get());
     return mainMenu;
 }

@@ -1,5 +1,5 @@
 // The main menu FormZIVOSales: the application's main window with its four touch buttons, and
-// "Route" beside them.
+// "Route" and "Uitgaand" (with the count of what has not left the van) beside them.
 // Its caption follows WindowTitles.mainMenu.
 #pragma once
 
@@ -15,6 +15,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormShow();
@@ -23,7 +24,11 @@ private:
     void ButtonAanvullijstClick();
     void ButtonPickClick();
     void ButtonRouteClick();
+    void ButtonUitgaandClick();
     void Redraw();
+    // The outbox count again; also when the mail sender changed something since the last look.
+    void RecountOutbox();
+    void FollowMailSender();
 
     bool startedUp_ = false;
     bool settingsChecked_ = false;
@@ -32,5 +37,7 @@ private:
     QPushButton* ButtonAanvullijst;
     QPushButton* ButtonPick;
     QPushButton* ButtonRoute;
+    QPushButton* ButtonUitgaand;
+    unsigned long long seenSenderGeneration_ = 0;
     QLabel* LabelReservekopie;
 };

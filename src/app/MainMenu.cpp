@@ -4,6 +4,9 @@
 #include "context/DayLog.h"
 #include "context/Selection.h"
 #include "context/Settings.h"
+#include "exchange/MailSender.h"
+#include "exchange/Outbox.h"
+#include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 
 void StartMainMenu() {
@@ -12,10 +15,12 @@ void StartMainMenu() {
     const bool connected = ConnectDatabaseOrTell();
     CreateDayLogIfMissing();
     WindowTitles.mainMenu = "ZIVO // Sales - geen klant geselecteerd";
-    if (connected)
+    if (connected) {
         ResumeOpenCustomer();
-    else
+        SendQueuedMailsSoon();
+    } else {
         ClearCustomerSelection();
+    }
 }
 
 void OpenFromMainMenu(Screen screen) {
@@ -23,13 +28,23 @@ void OpenFromMainMenu(Screen screen) {
         Person().Inform("Er is geen geldig personeelsnummer geregistreerd");
         return;
     }
-    // The route is where a customer is chosen, as the management screen is.
+    // The route is where a customer is chosen, as the management screen is; the outbox
+    // belongs to no customer.
     const bool choosesCustomer = screen == Screen::Beheer || screen == Screen::Route;
-    if (!choosesCustomer && SelectedCustomer == -1) {
+    if (!choosesCustomer && screen != Screen::Uitgaand && SelectedCustomer == -1) {
         Person().Inform("Selecteer eerst bij beheer de juiste klant");
         return;
     }
     Person().ShowModal(screen);
+}
+
+std::string OutboxButtonCaption() {
+    if (!DMsales) return OutboxCaption(0);  // no data module yet: nothing to count
+    try {
+        return OutboxCaption(NotLeftCount(OutboxEntries()));
+    } catch (const std::exception&) {
+        return OutboxCaption(0);  // without a store there is nothing to count
+    }
 }
 
 bool WebShopSettingsMissing() {

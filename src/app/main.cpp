@@ -1,8 +1,9 @@
-// ZIVOSales: one copy per folder, then the data module, then every screen, then the event
-// loop until the main window closes.
+// ZIVOSales: one copy per folder, then the data module and the mail sender, then every
+// screen, then the event loop until the main window closes.
 #include "app/FrmScreens.h"
 #include "app/SingleInstance.h"
 #include "context/Settings.h"
+#include "exchange/MailSender.h"
 #include "store/SalesDM.h"
 #include "ui/OnScreenKeyboard.h"
 #include "ui/QtPerson.h"
@@ -28,12 +29,16 @@ int main(int argc, char** argv) {
     }
     TDMsales dataModule;
     DMsales = &dataModule;
+    // Mails go out beside the screens; it stops before the data module goes.
+    MailSender mailSender;
+    InstallMailSender(&mailSender);
 
     std::unique_ptr<TFormZIVOSales> mainMenu = CreateScreens();
     mainMenu->show();
     const int result = QApplication::exec();
 
     mainMenu.reset();
+    InstallMailSender(nullptr);
     DMsales = nullptr;
     SetSoundPlayer(nullptr);
     SetPersonPort(nullptr);

@@ -1,14 +1,23 @@
 #include "backoffice/DeliveryNoteScreen.h"
 
+#include "backoffice/DeliveryNoteMail.h"
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
+#include "context/Settings.h"
 #include "store/SalesDM.h"
+
+#include <utility>
+
+void TDeliveryNoteScreen::Load(const Visit& visit) {
+    note = LoadDeliveryNote(visit);
+    title = "ZIVO // Pakbon - " + std::to_string(visit.customer);
+    if (!note.customerLines.empty()) title += ", " + note.customerLines.front();
+    mailAddress = ShopMailAddress(visit.customer);
+}
 
 void ShowDeliveryNote(const Visit& visit) {
     TDeliveryNoteScreen screen;
-    screen.note = LoadDeliveryNote(visit);
-    screen.title = "ZIVO // Pakbon - " + std::to_string(visit.customer);
-    if (!screen.note.customerLines.empty()) screen.title += ", " + screen.note.customerLines.front();
+    screen.Load(visit);
     Person().ShowModal(Screen::Pakbon, &screen);
 }
 
@@ -45,15 +54,47 @@ bool TDeliveryNoteScreen::ReplaceSignedNote(const std::string& path) const {
                         false) == Answer::Yes;
 }
 
-void TDeliveryNoteScreen::TellSaved(const std::string& path) const {
-    Person().Inform("De pakbon is opgeslagen in " + path + ".");
+void TDeliveryNoteScreen::TellSaved(const std::string& path) {
+    Person().Inform("De pakbon is opgeslagen in " + path + "." + std::exchange(mailedBySelf_, ""));
 }
 
-void TDeliveryNoteScreen::TellPrinted(const std::string& whyNot, const std::string& path) const {
+void TDeliveryNoteScreen::TellPrinted(const std::string& whyNot, const std::string& path) {
     if (whyNot.empty()) {
-        Person().Inform("De pakbon is afgedrukt en opgeslagen in " + path + ".");
+        Person().Inform("De pakbon is afgedrukt en opgeslagen in " + path + "." + std::exchange(mailedBySelf_, ""));
     } else {
-        Person().Inform(whyNot + " De pakbon is wel opgeslagen in " + path + ".");
+        Person().Inform(whyNot + " De pakbon is wel opgeslagen in " + path + "." + std::exchange(mailedBySelf_, ""));
+    }
+}
+
+bool TDeliveryNoteScreen::MailAddressAccepted() const {
+    if (IsMailAddress(mailAddress)) return true;
+    Person().Inform(NotAMailAddressText(mailAddress) + kNothingQueued);
+    return false;
+}
+
+void TDeliveryNoteScreen::MailNote(bool signedNoteSaved) {
+    if (!signedNoteSaved) {
+        Person().Inform(
+            "De pakbon is nog niet getekend. Laat hem eerst tekenen: alleen een getekende pakbon wordt gemaild.");
+        return;
+    }
+    const std::string path = DeliveryNotePath(note);
+    if (MailQueuedFor(path) &&
+        Person().Ask("Deze pakbon is al in de wachtrij of verstuurd. Nog een keer e-mailen?", false) != Answer::Yes)
+        return;
+    QueueMail(DeliveryNoteMail(note, path, mailAddress));
+    Person().Inform("De pakbon gaat per e-mail naar " + mailAddress +
+                    ". Bij \"Uitgaand\" in het hoofdmenu is te zien of hij verstuurd is.");
+}
+
+void TDeliveryNoteScreen::MailBySelfAfterSigning(const std::string& path) {
+    if (!Settings.mailSignedDeliveryNote || !IsMailAddress(mailAddress) || MailQueuedFor(path)) return;
+    try {
+        QueueMail(DeliveryNoteMail(note, path, mailAddress));
+        mailedBySelf_ = " Hij gaat ook per e-mail naar " + mailAddress + ".";
+    } catch (const std::exception& error) {
+        // The note is saved all the same; the person learns why no mail goes.
+        mailedBySelf_ = std::string(" Mailen lukte niet: ") + error.what();
     }
 }
 

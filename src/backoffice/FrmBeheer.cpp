@@ -6,6 +6,7 @@
 #include "base/PersonPort.h"
 #include "context/Selection.h"
 #include "exchange/ListSync.h"
+#include "exchange/MailSender.h"
 #include "exchange/OrderUpload.h"
 #include "exchange/VanStockSync.h"
 #include "ui/Handlers.h"
@@ -85,7 +86,13 @@ void TFormBeheer::ButtonInzienClick() {
 
 void TFormBeheer::ButtonBestellingKlaarClick() { RunHandler(FinishCustomerVisit); }
 
-void TFormBeheer::ButtonSendBestellingenClick() { RunHandler(UploadOrders); }
+// The queued mails go too, in the background, while the orders are uploaded.
+void TFormBeheer::ButtonSendBestellingenClick() {
+    RunHandler([] {
+        SendQueuedMailsSoon();
+        UploadOrders();
+    });
+}
 
 void TFormBeheer::ButtonSyncClick() { RunHandler(SyncLists); }
 

@@ -35,13 +35,21 @@ TFormPakbon::TFormPakbon(QWidget* parent) : QDialog(parent) {
     ButtonOpslaan = MakeButton(panel, "ButtonOpslaan", "Opslaan", 510, 552, 130, 100);
     ButtonAfdrukken = MakeButton(panel, "ButtonAfdrukken", "Afdrukken", 650, 552, 130, 100);
     ButtonPakbonSluiten = MakeButton(panel, "ButtonPakbonSluiten", "Terug", 790, 552, 130, 100);
+    // The mail to the shop, in the free area between the signer's name and the buttons.
+    MakeLabel(panel, "LabelEmailadres", "E-mailadres", 510, 380, 200, 30);
+    EditEmailadres = MakeEdit(panel, "EditEmailadres", 510, 416, 410, 40);
+    ButtonEmail = MakeButton(panel, "ButtonEmail", "E-mail", 510, 466, 130, 70);
 
-    connect(PaintBoxHandtekening, &SignaturePad::changed, this, [this] { ShowPreview(); });
+    connect(PaintBoxHandtekening, &SignaturePad::changed, this, [this] {
+        signatureSaved_ = false;
+        ShowPreview();
+    });
     connect(EditNaam, &QLineEdit::textEdited, this, [this] { EditNaamChange(); });
     connect(ButtonWissen, &QPushButton::clicked, this, [this] { ButtonWissenClick(); });
     connect(ButtonOpslaan, &QPushButton::clicked, this, [this] { ButtonOpslaanClick(); });
     connect(ButtonAfdrukken, &QPushButton::clicked, this, [this] { ButtonAfdrukkenClick(); });
     connect(ButtonPakbonSluiten, &QPushButton::clicked, this, [this] { ButtonPakbonSluitenClick(); });
+    connect(ButtonEmail, &QPushButton::clicked, this, [this] { ButtonEmailClick(); });
     connect(&ScreenState::Instance(), &ScreenState::redrawRequested, this, [this] { Redraw(); });
     RegisterScreen(Screen::Pakbon, this);
 }
@@ -60,7 +68,9 @@ void TFormPakbon::showEvent(QShowEvent* event) {
 void TFormPakbon::FormShow() {
     RunHandler([this] {
         PaintBoxHandtekening->Clear();
+        signatureSaved_ = false;
         EditNaam->setText(Q(logic_->signerName));
+        EditEmailadres->setText(Q(logic_->mailAddress));
         ShowPreview();
         ScrollBoxVoorbeeld->verticalScrollBar()->setValue(0);
     });
@@ -102,11 +112,26 @@ void TFormPakbon::ButtonPakbonSluitenClick() {
     RunHandler([this] { close(); });
 }
 
-std::optional<std::string> TFormPakbon::Save() {
+// A signature drawn but not saved yet is saved first, so that the mail carries it.
+void TFormPakbon::ButtonEmailClick() {
+    const std::string address = L(EditEmailadres->text());
+    RunHandler([this, address] {
+        logic_->mailAddress = address;
+        if (!logic_->MailAddressAccepted()) return;
+        if (!PaintBoxHandtekening->IsEmpty() && !signatureSaved_ && !Save(false)) return;
+        logic_->MailNote(PdfHoldsSignature(logic_->SavePath()));
+    });
+}
+
+std::optional<std::string> TFormPakbon::Save(bool mayMailBySelf) {
     const std::string path = logic_->SavePath();
     if (PdfHoldsSignature(path) && !logic_->ReplaceSignedNote(path)) return std::nullopt;
-    BusyCursor busy;
-    SaveDocument(path, logic_->NoteDocument(), PaintBoxHandtekening->Image(), "Pakbon", logic_->Shop());
+    {
+        BusyCursor busy;
+        SaveDocument(path, logic_->NoteDocument(), PaintBoxHandtekening->Image(), "Pakbon", logic_->Shop());
+    }
+    signatureSaved_ = !PaintBoxHandtekening->IsEmpty();
+    if (signatureSaved_ && mayMailBySelf) logic_->MailBySelfAfterSigning(path);
     return path;
 }
 

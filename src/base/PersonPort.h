@@ -24,6 +24,8 @@ enum class Screen {
     Route,
     Documenten,
     Reservekopie,
+    EmailInstellingen,
+    Uitgaand,
 };
 
 // What a modal screen shows and edits when the caller keeps it for the length of the

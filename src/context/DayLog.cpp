@@ -26,8 +26,11 @@ void CreateDayLogIfMissing() {
     if (!FileExists(path)) AppendFileBytes(path, "");
 }
 
-void AppendDayLog(const std::string& message) {
-    LocalTime now = LocalNow();
-    std::string path = EnsureTodayFolder() + "/LogVandaag.txt";
-    AppendFileBytes(path, FormatYmdHm(now) + " " + message + kLineEnd);
+void AppendDayLog(const std::string& message) { AppendDayLogIn(Settings.ExeFolder, message); }
+
+void AppendDayLogIn(const std::string& exeFolder, const std::string& message) {
+    const LocalTime now = LocalNow();
+    const std::string folder = exeFolder + "/bestel/" + FormatYmd(now);
+    ForceDirectories(folder);
+    AppendFileBytes(folder + "/LogVandaag.txt", FormatYmdHm(now) + " " + message + kLineEnd);
 }

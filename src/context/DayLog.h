@@ -17,3 +17,6 @@ void CreateDayLogIfMissing();
 // Appends one time-stamped line. A missing day folder or day log (the date changed since
 // start-up) is created rather than failing. File errors are thrown as FileError.
 void AppendDayLog(const std::string& message);
+// The same into the day log below exeFolder, for work beside the screen's thread that must
+// not read Settings (the mail sender).
+void AppendDayLogIn(const std::string& exeFolder, const std::string& message);

@@ -132,6 +132,12 @@ void LoadSettings() {
     loaded.printerName = file.ReadString("Printer", "Naam", "");
     loaded.paper = PaperChoiceNamed(file.ReadString("Printer", "Papier", PaperChoiceName(PaperChoice::Automatic)));
     ReadBackupSettings(file, loaded);
+    loaded.mailServer = file.ReadString("Mail", "Server", "");
+    loaded.mailPort = file.ReadInteger("Mail", "Poort", kDefaultMailPort);
+    loaded.mailUser = file.ReadString("Mail", "Gebruiker", "");
+    loaded.mailPassword = Base64Decode(file.ReadString("Mail", "Wachtwoord", ""));
+    loaded.mailSender = file.ReadString("Mail", "Afzender", "");
+    loaded.mailSignedDeliveryNote = file.ReadInteger("Mail", "PakbonMailen", 0) != 0;
     loaded.ExeFolder = FolderOf(ExecutablePath());
     Settings = loaded;
 
@@ -161,6 +167,12 @@ void SaveSettings(const TSettings& values) {
     file.Write("Printer", "Naam", values.printerName);
     file.Write("Printer", "Papier", PaperChoiceName(values.paper));
     WriteBackupSettings(file, values);
+    file.Write("Mail", "Server", values.mailServer);
+    file.Write("Mail", "Poort", std::to_string(values.mailPort));
+    file.Write("Mail", "Gebruiker", values.mailUser);
+    file.Write("Mail", "Wachtwoord", Base64Encode(values.mailPassword));
+    file.Write("Mail", "Afzender", values.mailSender);
+    file.Write("Mail", "PakbonMailen", values.mailSignedDeliveryNote ? "1" : "0");
     file.Save();
 }
 

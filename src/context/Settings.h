@@ -11,6 +11,8 @@
 inline constexpr int kDefaultScannerKeyGapMs = 40;
 // A pause outside this range is taken as a mistake and gives the default.
 inline constexpr int kLongestScannerKeyGapMs = 1000;
+// The submission port of mail servers, with STARTTLS.
+inline constexpr int kDefaultMailPort = 587;
 
 // Section "Printer": the paper documents are laid out for, as the settings screen names it
 // ("Papier"): the printer's own, or A4 or a roll of 80 or 58 mm whatever the printer says.
@@ -58,6 +60,16 @@ struct TSettings {
     std::string backupFolder;
     std::string lastBackup;
     std::string lastBackupFolder;
+    // Section "Mail": the mail server the signed delivery notes go out through (always
+    // encrypted: TLS from the start on port 465, STARTTLS on any other), its login (the
+    // password stored in Base64), the sender's address, and whether a signed delivery note
+    // is mailed to the shop by itself when it is saved.
+    std::string mailServer;
+    int mailPort = kDefaultMailPort;
+    std::string mailUser;
+    std::string mailPassword;
+    std::string mailSender;
+    bool mailSignedDeliveryNote = false;
 };
 
 extern TSettings Settings;

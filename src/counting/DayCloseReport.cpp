@@ -3,6 +3,7 @@
 #include "context/DayLog.h"
 #include "context/Settings.h"
 #include "counting/LoadCheckReport.h"
+#include "exchange/Outbox.h"
 #include "route/Route.h"
 
 DocumentSection ReturnsSection(const ReturnsToHandIn& returns) {
@@ -44,6 +45,17 @@ DocumentSection NotVisitedSection(const std::vector<RouteStop>& route) {
     return section;
 }
 
+DocumentSection NotLeftSection(const std::vector<OutboxEntry>& outbox) {
+    DocumentSection section{"Nog niet verstuurd", {{"Soort", 150}, {"Wat", 550}, {"Status", 300}}, {}, {}};
+    for (const OutboxEntry& entry : outbox)
+        if (entry.state != mailstate::kSent) section.rows.push_back({entry.soort, entry.what, entry.status});
+    if (section.rows.empty()) {
+        section.columns.clear();
+        section.totals = {"Alles is verstuurd."};
+    }
+    return section;
+}
+
 Document DayCloseDocument() {
     const LocalTime now = LocalNow();
     Document document;
@@ -59,6 +71,7 @@ Document DayCloseDocument() {
     DocumentSection route = NotVisitedSection(RouteOfDay(now));
     if (route.rows.empty()) route.columns.clear();  // every shop visited: the count alone
     document.sections.push_back(std::move(route));
+    document.sections.push_back(NotLeftSection(OutboxEntries()));
     document.footer = document.title + ", opgemaakt op " + DateAndTime(now);
     return document;
 }

@@ -5,6 +5,7 @@
 
 #include "counting/CountReport.h"
 #include "counting/DayCloseFigures.h"
+#include "exchange/Outbox.h"
 #include "route/DayRoute.h"
 
 #include <string>
@@ -14,6 +15,10 @@ DocumentSection ReturnsSection(const ReturnsToHandIn& returns);
 DocumentSection VisitsSection(const std::vector<DayVisit>& visits);
 // The day's route: "Bezocht N van M", and each shop not visited with its reason, or "open".
 DocumentSection NotVisitedSection(const std::vector<RouteStop>& route);
+
+// What has not left the van (order files and mails, with their state), or "Alles is
+// verstuurd.".
+DocumentSection NotLeftSection(const std::vector<OutboxEntry>& outbox);
 
 // The whole report as it stands at this moment, with today's returns and visits.
 Document DayCloseDocument();

@@ -437,3 +437,17 @@ void UploadOrders() {
     }
     Person().Inform("Klaar");
 }
+
+OrderFileState WaitingOrderFileState(const std::string& nr) {
+    switch (MarkerOf(nr)) {
+        case Marker::None:
+            return OrderFileState::Waiting;
+        case Marker::Sent:
+            return OrderFileState::SentWithoutAnswer;
+        case Marker::Accepted:
+            return OrderFileState::AcceptedNotRecorded;
+    }
+    return OrderFileState::Waiting;
+}
+
+std::string UploadMarkerPath(const std::string& nr) { return SendingMarkPath(nr); }

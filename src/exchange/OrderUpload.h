@@ -37,3 +37,13 @@ UploadResult UploadOrderFile(const std::string& nr);
 // difference. Throws when the answer cannot be processed (an article code that is not a
 // whole number). Leaves the order list on order nr.
 void CheckUploadResponse(const std::string& nr);
+
+// How far the upload of the waiting order file nr got, as the marker beside it says.
+enum class OrderFileState {
+    Waiting,              // not sent, or surely not received
+    SentWithoutAnswer,    // sent, and the web shop may have it
+    AcceptedNotRecorded,  // accepted, its upload moment not recorded yet
+};
+OrderFileState WaitingOrderFileState(const std::string& nr);
+// The marker's path (see above); it is there only while the upload is under way or undecided.
+std::string UploadMarkerPath(const std::string& nr);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <curl/curl.h>
-#include <openssl/x509_vfy.h>
 #include <stdexcept>
 #include <string_view>
 
@@ -15,17 +14,6 @@ namespace {
 constexpr long kMaxRedirects = 15;
 // How often the windows are repainted while a request waits.
 constexpr int kPaintIntervalMs = 50;
-
-// libcurl reads SSLKEYLOGFILE when it starts and would then write the TLS secrets, and
-// with them the token, to that file: the environment must not weaken the connection.
-void StartLibcurlOnce() {
-    static const bool started = [] {
-        ::unsetenv("SSLKEYLOGFILE");
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl will not start");
-        return true;
-    }();
-    (void)started;
-}
 
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -164,40 +152,6 @@ HeaderList RequestHeaders(const std::string* body, const std::string& contentTyp
     curl_slist* list = curl_slist_append(nullptr, "Expect:");
     if (body && !contentType.empty()) list = curl_slist_append(list, ("Content-Type: " + contentType).c_str());
     return HeaderList(list);
-}
-
-NoAnswer Classify(CURL* easy, CURLcode result) {
-    switch (result) {
-        case CURLE_OK:
-            return NoAnswer::None;
-        case CURLE_COULDNT_RESOLVE_HOST:
-            return NoAnswer::UnknownHost;
-        case CURLE_COULDNT_CONNECT:
-            return NoAnswer::Refused;
-        case CURLE_OPERATION_TIMEDOUT:
-            return NoAnswer::TimedOut;
-        case CURLE_PEER_FAILED_VERIFICATION: {
-            // libcurl checks the host name itself once the chain has verified; when that check
-            // fails it reports 1 (X509_V_ERR_UNSPECIFIED) instead of the chain's result.
-            long verification = X509_V_OK;
-            curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification);
-            switch (verification) {
-                case X509_V_OK:
-                case X509_V_ERR_UNSPECIFIED:
-                case X509_V_ERR_HOSTNAME_MISMATCH:
-                case X509_V_ERR_IP_ADDRESS_MISMATCH:
-                    return NoAnswer::CertificateWrongName;
-                case X509_V_ERR_CERT_HAS_EXPIRED:
-                    return NoAnswer::CertificateExpired;
-                case X509_V_ERR_CERT_NOT_YET_VALID:
-                    return NoAnswer::CertificateNotYetValid;
-                default:
-                    return NoAnswer::CertificateUntrusted;
-            }
-        }
-        default:
-            return NoAnswer::Other;
-    }
 }
 
 }  // namespace
@@ -349,7 +303,7 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
     answer_.requestSent = requestBytes > 0 || bodyBytes > 0 || status > 0;
     answer_.failed = result != CURLE_OK || answer_.status >= 400;
-    answer_.noAnswer = Classify(easy, result);
+    answer_.noAnswer = ClassifyNoAnswer(easy, result);
     if (result != CURLE_OK) {
         answer_.error = errorText[0] ? errorText : curl_easy_strerror(result);
         ReplaceAll(answer_.error, address, MaskedAddress(address));

@@ -9,22 +9,11 @@
 // While a request waits the windows keep being painted.
 #pragma once
 
+#include "net/NoAnswer.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
-
-// Why no answer came, as far as the network and TLS layers tell.
-enum class NoAnswer {
-    None,                    // an answer came
-    UnknownHost,             // the host name is not known
-    Refused,                 // nothing accepts connections there, or it cannot be reached
-    TimedOut,                // no connection, or no data, within the time-out
-    CertificateUntrusted,    // the certificate is not issued by a trusted authority
-    CertificateExpired,      // its validity has ended
-    CertificateNotYetValid,  // its validity has not begun
-    CertificateWrongName,    // it is made out for another host name
-    Other,
-};
 
 // What one request brought back.
 struct HttpAnswer {

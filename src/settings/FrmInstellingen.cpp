@@ -85,8 +85,12 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     LabelVersienr = SmallLabel(panel, "LabelVersienr", 817, 480, 104, 18);
     // The scanner's options, in the free space to the right of the local database.
     CheckBoxScanGeluid = MakeCheckBox(panel, "CheckBoxScanGeluid", "Geluid bij scannen", 600, 400, 321, 34);
-    MakeWrappedLabel(panel, "LabelScanPauze", "Scanner: hoogstens zoveel ms tussen twee tekens", 600, 436, 190, 40)
-        ->setFont(TouchFont(15));
+    QLabel* scanPause =
+        MakeWrappedLabel(panel, "LabelScanPauze", "Scanner: hoogstens zoveel ms tussen twee tekens", 600, 436, 190, 40);
+    // Its height measured again in its own small font, so that it keeps to its lines and
+    // leaves the row of buttons below it free.
+    scanPause->setFont(TouchFont(15));
+    scanPause->resize(190, std::max(40, scanPause->heightForWidth(190)));
     SpinEditScanPauze = MakeSpinEdit(panel, "SpinEditScanPauze", 800, 436, 121, 40, kDefaultScannerKeyGapMs);
     ButtonInstellingenOK = MakeButton(panel, "ButtonInstellingenOK", "OK", 248, 504, 97, 89);
     ButtonInstellingenAnnuleren = MakeButton(panel, "ButtonInstellingenAnnuleren", "Terug", 502, 504, 92, 89);
@@ -105,6 +109,9 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     ComboBoxPapier = MakeComboBox(panel, "ComboBoxPapier", 150, 56, 180, 40);
     for (PaperChoice choice : kPaperChoices) ComboBoxPapier->addItem(Q(PaperChoiceName(choice)));
     ButtonTestafdruk = MakeButton(panel, "ButtonTestafdruk", "Testafdruk", 340, 56, 125, 40);
+    // The mail server's own screen, in the free space between "Terug" and "Maak lokale database".
+    ButtonEmailInstellingen =
+        MakeWrappedButton(panel, "ButtonEmailInstellingen", "E-mail instellingen", 604, 504, 190, 89);
 
     connect(ButtonInstellingenOK, &QPushButton::clicked, this, [this] { ButtonInstellingenOKClick(); });
     connect(ButtonInstellingenAnnuleren, &QPushButton::clicked, this, [this] { ButtonInstellingenAnnulerenClick(); });
@@ -112,6 +119,7 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     connect(ButtonTestVerbinding, &QPushButton::clicked, this, [this] { ButtonTestVerbindingClick(); });
     connect(ButtonTestafdruk, &QPushButton::clicked, this, [this] { ButtonTestafdrukClick(); });
     connect(ButtonReservekopie, &QPushButton::clicked, this, [this] { ButtonReservekopieClick(); });
+    connect(ButtonEmailInstellingen, &QPushButton::clicked, this, [this] { ButtonEmailInstellingenClick(); });
     RegisterScreen(Screen::Instellingen, this);
 }
 
@@ -189,6 +197,10 @@ void TFormInstellingen::ButtonReservekopieClick() {
         // A restore brought other settings: the fields show those, so that OK keeps them.
         if (RestoresDone() != restores) FillSettingsScreen();
     });
+}
+
+void TFormInstellingen::ButtonEmailInstellingenClick() {
+    RunHandler([] { Person().ShowModal(Screen::EmailInstellingen); });
 }
 
 void TFormInstellingen::FillSettingsScreen() {

@@ -29,6 +29,7 @@ private:
     void ButtonTestVerbindingClick();
     void ButtonTestafdrukClick();
     void ButtonReservekopieClick();
+    void ButtonEmailInstellingenClick();
     void FillSettingsScreen();
     void FillPrinterChoice();
     TSettings EditedSettings() const;
@@ -62,4 +63,5 @@ private:
     QComboBox* ComboBoxPapier;
     QPushButton* ButtonTestafdruk;
     QPushButton* ButtonReservekopie;
+    QPushButton* ButtonEmailInstellingen;
 };

@@ -18,31 +18,19 @@ size_t ArticleCount(const std::string& list) {
     return count;
 }
 
-std::string CertificateRefused(const std::string& domein, const std::string& why) {
-    return "Het certificaat van " + domein + " is geweigerd: " + why;
-}
-
 std::string OutcomeLine(const HttpAnswer& answer, const std::string& domein) {
-    const std::string wrongClock = " (of de klok van deze computer staat verkeerd)";
+    if (const std::optional<std::string> refused = CertificateRefusedLine(answer.noAnswer, domein)) return *refused;
     switch (answer.noAnswer) {
-        case NoAnswer::None:
-            break;
         case NoAnswer::UnknownHost:
             return "De webshop " + domein + " is niet gevonden: die naam is onbekend";
         case NoAnswer::Refused:
             return "Geen verbinding met " + domein + ": de verbinding wordt geweigerd";
         case NoAnswer::TimedOut:
             return "Geen verbinding met " + domein + ": de webshop antwoordt niet binnen de wachttijd";
-        case NoAnswer::CertificateUntrusted:
-            return CertificateRefused(domein, "het is niet uitgegeven door een vertrouwde instantie");
-        case NoAnswer::CertificateExpired:
-            return CertificateRefused(domein, "het is verlopen" + wrongClock);
-        case NoAnswer::CertificateNotYetValid:
-            return CertificateRefused(domein, "het is nog niet geldig" + wrongClock);
-        case NoAnswer::CertificateWrongName:
-            return CertificateRefused(domein, "het is uitgegeven voor een andere naam");
         case NoAnswer::Other:
             return "De artikellijst van " + domein + " kwam niet binnen: " + answer.error;
+        default:  // an answer came (a refused certificate is told above)
+            break;
     }
     if (answer.status == 401 || answer.status == 403)
         return "De webshop weigert Username of Token: " + answer.statusLine;

@@ -130,6 +130,27 @@ const std::vector<std::string> kAddedTables = {
     "  `reden` varchar(30) DEFAULT NULL,"
     "  PRIMARY KEY (`datum`,`klantnummer`)"
     ") DEFAULT CHARSET=latin1",
+    // The outbox's mails: each with its message file in bestel/uitgaand, the Message-ID fixed
+    // when it was queued, its state (wacht, bezig, data, onbekend, geweigerd, verstuurd), the
+    // attempts and the server's last reply; document names what it carries (a delivery note).
+    "CREATE TABLE IF NOT EXISTS `uitgaandemail` ("
+    "  `mailnummer` int(10) NOT NULL AUTO_INCREMENT,"
+    "  `messageid` varchar(200) NOT NULL,"
+    "  `bestand` varchar(100) NOT NULL,"
+    "  `document` varchar(255) DEFAULT NULL,"
+    "  `van` varchar(254) NOT NULL,"
+    "  `aan` varchar(254) NOT NULL,"
+    "  `onderwerp` varchar(255) NOT NULL,"
+    "  `status` varchar(10) NOT NULL DEFAULT 'wacht',"
+    "  `pogingen` int(11) NOT NULL DEFAULT '0',"
+    "  `laatstepoging` datetime DEFAULT NULL,"
+    "  `antwoord` varchar(1000) DEFAULT NULL,"
+    "  `aangemaakt` datetime NOT NULL,"
+    "  `verstuurd` datetime DEFAULT NULL,"
+    "  PRIMARY KEY (`mailnummer`),"
+    "  KEY `uitgaandstatus` (`status`),"
+    "  KEY `uitgaanddocument` (`document`(100))"
+    ") DEFAULT CHARSET=latin1",
 };
 
 namespace {

@@ -15,7 +15,7 @@ std::string QuoteIdentifier(const std::string& name);
 
 // The tables beyond the six of the script, each a CREATE TABLE IF NOT EXISTS statement:
 // the van counts of the day close and the load check, the saved load checks, the visit
-// history and the day's route. Each is created when missing and
+// history, the day's route and the outbox's mails. Each is created when missing and
 // never altered; connecting and the creation script both make them.
 extern const std::vector<std::string> kAddedTables;
 

@@ -212,12 +212,23 @@ TEST_F(MainMenuTest, TheSettingsScreenOpensByItselfOnceTheMainMenuShowsWhenTheWe
 
 TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsName) {
     std::unique_ptr<TFormZIVOSales> mainMenu = CreateScreens();
-    const Screen screens[] = {Screen::Schapcontrole, Screen::Klantlijst,      Screen::Beheer,
-                              Screen::Aanvullen,     Screen::NewAantal,       Screen::Verzamelen,
-                              Screen::Instellingen,  Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
-                              Screen::Pakbon,        Screen::Dagafsluiting,   Screen::Laadcontrole,
-                              Screen::Route,         Screen::Documenten,
-                              Screen::Reservekopie};
+    const Screen screens[] = {Screen::Schapcontrole,
+                              Screen::Klantlijst,
+                              Screen::Beheer,
+                              Screen::Aanvullen,
+                              Screen::NewAantal,
+                              Screen::Verzamelen,
+                              Screen::Instellingen,
+                              Screen::Besteloverzicht,
+                              Screen::OverzichtZIVOSales,
+                              Screen::Pakbon,
+                              Screen::Dagafsluiting,
+                              Screen::Laadcontrole,
+                              Screen::Route,
+                              Screen::Documenten,
+                              Screen::Reservekopie,
+                              Screen::EmailInstellingen,
+                              Screen::Uitgaand};
     for (Screen screen : screens) {
         QDialog* dialog = ScreenFor(screen);
         ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);

@@ -53,11 +53,7 @@ protected:
     }
     void Click(const char* button) { QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton); }
     SignaturePad* Pad() { return Find<SignaturePad>("PaintBoxHandtekening"); }
-    void SignWithMouse() {
-        QTest::mousePress(Pad(), Qt::LeftButton, {}, QPoint(20, 150));
-        for (int x = 40; x <= 380; x += 20) QTest::mouseMove(Pad(), QPoint(x, 150 - (x % 100)));
-        QTest::mouseRelease(Pad(), Qt::LeftButton, {}, QPoint(390, 40));
-    }
+    void SignWithMouse() { ::SignWithMouse(Pad()); }
     void SignWithFinger() {
         static QPointingDevice* finger = QTest::createTouchDevice();
         QTest::touchEvent(Pad(), finger).press(0, QPoint(30, 30));

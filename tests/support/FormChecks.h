@@ -86,6 +86,13 @@ inline std::vector<std::string> TabOrder(const QWidget& form, const char* first)
     return order;
 }
 
+// Signs the field with the mouse: one stroke across it, as a finger would.
+inline void SignWithMouse(QWidget* pad) {
+    QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(20, 150));
+    for (int x = 40; x <= 380; x += 20) QTest::mouseMove(pad, QPoint(x, 150 - (x % 100)));
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(390, 40));
+}
+
 // Whether the control (or a part of it, such as a spin box's text field) holds the form's
 // focus; the window need not be active.
 inline bool HoldsFocus(const QWidget& form, const QWidget* control) {
