@@ -4,7 +4,9 @@
 #include "context/DayLog.h"
 #include "context/Selection.h"
 #include "context/Settings.h"
+#include "route/DayRoute.h"
 #include "visit/CustomerSelection.h"
+#include "visit/VisitHistory.h"
 
 void StartMainMenu() {
     LoadSettings();
@@ -27,6 +29,10 @@ void OpenFromMainMenu(Screen screen) {
     const bool choosesCustomer = screen == Screen::Beheer || screen == Screen::Route;
     if (!choosesCustomer && SelectedCustomer == -1) {
         Person().Inform("Selecteer eerst bij beheer de juiste klant");
+        return;
+    }
+    if (screen == Screen::Route && !RouteAvailable()) {
+        Person().Inform(kNoVisitHistory + ": de route van vandaag is niet beschikbaar.");
         return;
     }
     Person().ShowModal(screen);
