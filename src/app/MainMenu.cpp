@@ -32,7 +32,7 @@ void OpenFromMainMenu(Screen screen) {
         return;
     }
     if (screen == Screen::Route && !RouteAvailable()) {
-        Person().Inform(kNoVisitHistory + ": de route van vandaag is niet beschikbaar.");
+        Person().Inform(kNoVisitHistory + ", dus ook de route van vandaag niet.");
         return;
     }
     Person().ShowModal(screen);

@@ -24,7 +24,6 @@ std::string OfDay(const std::string& column, const LocalTime& day) {
 
 RowData Query(const std::string& sql) { return DMsales->DBsales.Query(sql); }
 
-
 // The further columns of the select's rows whose key (its first column) is one of these,
 // by key.
 std::map<int, std::vector<std::string>> TextsOf(const std::string& select, const std::string& key,
@@ -96,14 +95,15 @@ void VanDifferenceTable::Recompute(const std::string& countTable) {
     const RowData data = Query(
         "select d.APN,d.verwacht,d.geteld,d.gescand,if(d.verwacht<>d.geteld,ifnull(a.omschrijving,''),'') from"
         " (select APN,sum(verwacht) as verwacht,sum(geteld) as geteld,max(gescand) as gescand from (" +
-        kExpectedStockRows + (!DMsales->missingTables.Lacks(countTable) ? " union all select APN,0,aantal,1 from " + countTable : "") +
+        kExpectedStockRows +
+        (!DMsales->missingTables.Lacks(countTable) ? " union all select APN,0,aantal,1 from " + countTable : "") +
         ") x group by APN) d"
         " left join assortiment a on a.APN=d.APN");
     expected_.resize(data.RowCount());
     std::vector<CountedArticle> articles;
     for (size_t row = 0; row < data.RowCount(); ++row) {
-        const CountedArticle article{data.Number(row, 0), Text(data, row, 4), data.Number(row, 1),
-                                     data.Number(row, 2), data.Number(row, 3) != 0};
+        const CountedArticle article{data.Number(row, 0), Text(data, row, 4), data.Number(row, 1), data.Number(row, 2),
+                                     data.Number(row, 3) != 0};
         expected_[row] = {article.apn, article.expected};
         if (article.counted != article.expected) articles.push_back(article);
     }

@@ -67,6 +67,4 @@ Document DayCloseDocument() {
     return document;
 }
 
-std::string DayCloseReportPath() {
-    return TodayFolder() + "/Dagafsluiting" + FormatYmd(CurrentWorkingDay()) + ".pdf";
-}
+std::string DayCloseReportPath() { return TodayFolder() + "/Dagafsluiting" + FormatYmd(CurrentWorkingDay()) + ".pdf"; }

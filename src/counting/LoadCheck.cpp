@@ -57,8 +57,7 @@ void TLoadCheck::ShowUnknownCodes() {
     firstUnknown_.reset();
     for (const UnknownCode& code : ReadUnknownCodes()) {
         rows.push_back({code.code, code.why, std::to_string(code.times)});
-        if (!firstUnknown_ || EarlierThan(code.first, *firstUnknown_))
-            firstUnknown_ = code.first;
+        if (!firstUnknown_ || EarlierThan(code.first, *firstUnknown_)) firstUnknown_ = code.first;
     }
     unknown.totals.clear();
     if (!rows.empty())

@@ -4,7 +4,6 @@
 #include "context/Settings.h"
 #include "store/SalesDM.h"
 
-
 namespace {
 constexpr const char* kSavedLoadChecks = "laadcontrole";
 }  // namespace
@@ -39,9 +38,7 @@ Document LoadCheckDocument(const LoadCheckFigures& figures) {
     return document;
 }
 
-std::string LoadCheckReportPath() {
-    return TodayFolder() + "/Laadcontrole" + FormatYmd(CurrentWorkingDay()) + ".pdf";
-}
+std::string LoadCheckReportPath() { return TodayFolder() + "/Laadcontrole" + FormatYmd(CurrentWorkingDay()) + ".pdf"; }
 
 void RecordSavedLoadCheck(const VanCountSummary& count, const DifferenceList& differences) {
     if (DMsales->missingTables.Lacks(kSavedLoadChecks)) return;

@@ -23,9 +23,9 @@ void AddUnknownCode(const std::string& code, const std::string& why) {
 std::vector<UnknownCode> ReadUnknownCodes() {
     std::vector<UnknownCode> codes;
     if (!Kept()) return codes;
-    const RowData data = DMsales->DBsales.Query(std::string("select code,reden,keer,") +
-                                                "date_format(gescand,'%Y-%m-%d %H:%i:%s') from " + kTable +
-                                                " order by volgnummer");
+    const RowData data =
+        DMsales->DBsales.Query(std::string("select code,reden,keer,") +
+                               "date_format(gescand,'%Y-%m-%d %H:%i:%s') from " + kTable + " order by volgnummer");
     for (size_t row = 0; row < data.RowCount(); ++row)
         codes.push_back({std::string(data.Text(row, 0)), std::string(data.Text(row, 1)), data.Number(row, 2),
                          ParseDatabaseDateTime(std::string(data.Text(row, 3))).value_or(LocalTime{})});

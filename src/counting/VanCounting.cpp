@@ -11,7 +11,6 @@ std::string ArticleText(const CountedLine& line) {
     return "APN " + std::to_string(line.apn) + (line.description.empty() ? "" : " " + line.description);
 }
 
-
 std::string ApnList(const std::vector<int>& apns) {
     std::string text;
     for (int apn : apns) text += (text.empty() ? "" : ", ") + std::to_string(apn);

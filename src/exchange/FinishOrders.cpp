@@ -94,7 +94,8 @@ bool FinishCustomerOrders() {
         const bool recorded = RecordVisit(written);
         unit.Commit();
         if (!recorded)
-            AppendDayLog("Bezoek van klant " + customer + " klaar gemeld zonder bezoekgeschiedenis: de database mist de tabellen ervan");
+            AppendDayLog("Bezoek van klant " + customer +
+                         " klaar gemeld zonder bezoekgeschiedenis: de database mist de tabellen ervan");
     }
 
     Person().Inform("Klaar. Sluit af of selecteer een nieuwe klant.");

@@ -13,7 +13,6 @@
 namespace {
 Connection& Db() { return DMsales->DBsales; }
 
-
 // 'yyyy-mm-dd', the day's `datum` in `routedag`.
 std::string DayValue(const LocalTime& day) { return "'" + FormatDatabaseDateTime(day).substr(0, 10) + "'"; }
 

@@ -66,7 +66,8 @@ void TRoute::NotVisited() {
         return;
     }
     if (stop->openOrders) {
-        Person().Inform(stop->name + " wordt nu bezocht: de bestellingen zijn nog open. Meld ze eerst Klaar of gooi ze weg.");
+        Person().Inform(stop->name +
+                        " wordt nu bezocht: de bestellingen zijn nog open. Meld ze eerst Klaar of gooi ze weg.");
         return;
     }
     mode = RouteMode::Reason;

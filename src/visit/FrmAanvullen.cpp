@@ -124,14 +124,13 @@ void TFormAanvullen::BuildListTab() {
         return apn >= 0 && logic_.IsShortInVan(std::string(rows.Text(static_cast<size_t>(row), apn)));
     };
     // A line cut to the van's stock says so in its own row, in sight beside the article.
-    RowListModel* model = BindGrid(lines, list,
-                                   {{"aantal", "Aantal", 100},
-                                    {"apn", "APN", 100},
-                                    {"omschr", "Artikel", 230},
-                                    {"", "Bus", 220, [shortInVan](int row) {
-                                         return shortInVan(row) ? Q(kShortInVan) : QString();
-                                     }}},
-                                   kTitlePixels);
+    RowListModel* model =
+        BindGrid(lines, list,
+                 {{"aantal", "Aantal", 100},
+                  {"apn", "APN", 100},
+                  {"omschr", "Artikel", 210},
+                  {"", "Bus", 220, [shortInVan](int row) { return shortInVan(row) ? Q(kShortInVan) : QString(); }}},
+                 kTitlePixels);
     model->SetMarkedRows(shortInVan);
 
     QWidget* why = MakePanel(lines->parentWidget(), "PanelAanvulWaarom");

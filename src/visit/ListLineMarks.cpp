@@ -11,7 +11,8 @@ bool Kept(const char* table) { return !DMsales->missingTables.Lacks(table); }
 std::set<int> ArticlesIn(const char* table, const std::string& order) {
     std::set<int> apns;
     if (!Kept(table)) return apns;
-    const RowData data = DMsales->DBsales.Query(std::string("select APN from ") + table + " where bestelnummer=" + order);
+    const RowData data =
+        DMsales->DBsales.Query(std::string("select APN from ") + table + " where bestelnummer=" + order);
     for (size_t row = 0; row < data.RowCount(); ++row) apns.insert(data.Number(row, 0));
     return apns;
 }

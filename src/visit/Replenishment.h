@@ -57,7 +57,7 @@ private:
     void ShowListsAt(const std::string& category, const std::string& subcategory, const std::string& apn);
     void ShowListsOn(const std::string& category, const std::string& subcategory);
 
-    std::string listOrder_;  // the backorder order shown
-    std::string shownLine_;  // order and article whose history is shown
+    std::string listOrder_;   // the backorder order shown
+    std::string shownLine_;   // order and article whose history is shown
     std::set<int> cutLines_;  // articles of the list whose line was cut to the van's stock
 };

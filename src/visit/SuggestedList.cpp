@@ -138,8 +138,7 @@ std::map<int, ArticleState> ArticleStates(const std::vector<Suggestion>& suggest
         "select r.APN,sum(r.aantal) from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
         " where b.klantnummer=" +
         std::to_string(customer) + " and b.levorderref='aanvul' and (b.status=0 or b.datum>='" +
-        FormatDatabaseDateTime(WorkingDayStart(CurrentWorkingDay())) + "') and r.APN in " + apns +
-        " group by r.APN");
+        FormatDatabaseDateTime(WorkingDayStart(CurrentWorkingDay())) + "') and r.APN in " + apns + " group by r.APN");
     for (size_t row = 0; row < picked.RowCount(); ++row) states[picked.Number(row, 0)].picked = picked.Number(row, 1);
     // The article list leaves out what is tagged "ob", compared as the server compares.
     const RowData known = db.Query(

@@ -49,7 +49,7 @@ struct FinishedVisit : Visit {
 bool VisitHistoryAvailable();
 // What the screens that need the history say without it.
 inline const std::string kNoVisitHistory =
-    "De bezoekgeschiedenis is niet beschikbaar: de database mist de tabellen ervan";
+    "De bezoekgeschiedenis is niet beschikbaar (de database mist de tabellen ervan)";
 
 // "Klaar" calls this inside its unit of work, right after it marked these orders of one
 // customer finished: the visit they make is added (the finished orders of the store

@@ -1,6 +1,6 @@
 // Importing the downloaded article, customer and stock files into the real test server.
-#include "base/TextFile.h"
 #include "base/Errors.h"
+#include "base/TextFile.h"
 #include "exchange/ListSync.h"
 #include "exchange/TableImport.h"
 #include "exchange/VanStockSync.h"
@@ -124,8 +124,9 @@ TEST_F(ListImportTest, ABulkLoadThatTakesFewerRowsThanSentFailsAndKeepsTheOldRow
             import.Commit();
             ADD_FAILURE() << "the import passed over a row in silence";
         } catch (const DatabaseError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("De database nam 1 van de 2 regels voor proef op: Duplicate entry", 0),
-                      0u)
+            EXPECT_EQ(
+                std::string(error.what()).rfind("De database nam 1 van de 2 regels voor proef op: Duplicate entry", 0),
+                0u)
                 << error.what();
         }
     }

@@ -46,8 +46,8 @@ int Usage(const char* program) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 2 ? argv[1] : "";
-    const bool known = (argc == 2) || (argc == 3 && (mode == "--host" || mode == "--check")) ||
-                       (argc == 6 && mode == "--point-at");
+    const bool known =
+        (argc == 2) || (argc == 3 && (mode == "--host" || mode == "--check")) || (argc == 6 && mode == "--point-at");
     if (!known) return Usage(argv[0]);
     OverrideExecutablePath(argv[argc - 1]);
     TDMsales dataModule;
