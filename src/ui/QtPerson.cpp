@@ -131,6 +131,10 @@ void QtPerson::BoxCloser::operator()(TouchBox* box) const { person->Retire(box);
 // be logged without them. The closed box stays, hidden, until they have come in.
 void QtPerson::Retire(TouchBox* box) {
     constexpr int kClosedBoxLifeMs = 1000;
+    // The window beneath is the person's again at once, as when the box was gone.
+    const QWidget* active = QApplication::activeWindow();
+    if (QWidget* owner = box->parentWidget(); owner && owner->isVisible() && (!active || active == box))
+        owner->activateWindow();
     std::erase_if(closedBoxes_, [](const QPointer<TouchBox>& closed) { return closed.isNull(); });
     closedBoxes_.emplace_back(box);
     QTimer::singleShot(kClosedBoxLifeMs, box, &QObject::deleteLater);
