@@ -133,8 +133,10 @@ void QtPerson::Retire(TouchBox* box) {
     constexpr int kClosedBoxLifeMs = 1000;
     // The window beneath is the person's again at once, as when the box was gone.
     const QWidget* active = QApplication::activeWindow();
-    if (QWidget* owner = box->parentWidget(); owner && owner->isVisible() && (!active || active == box))
+    if (QWidget* owner = box->parentWidget(); owner && owner->isVisible() && (!active || active == box)) {
+        QApplication::setActiveWindow(owner);
         owner->activateWindow();
+    }
     std::erase_if(closedBoxes_, [](const QPointer<TouchBox>& closed) { return closed.isNull(); });
     closedBoxes_.emplace_back(box);
     QTimer::singleShot(kClosedBoxLifeMs, box, &QObject::deleteLater);
