@@ -7,13 +7,16 @@
 #                        DIR still uses it; ends with the program's exit status
 #   app-instance.sh prepare DIR PROGRAM TOOL
 #                        copies PROGRAM to DIR/ZIVOSales when it differs (under a temporary
-#                        name, then renamed into place). First use (no DIR/ZIVOSales.ini):
-#                        starts the server in DIR/mariadb, makes an application user with a
-#                        generated password, creates the six tables with TOOL
-#                        (zivo-local-database) and only then puts DIR/ZIVOSales.ini in place,
-#                        pointing at that server. Later uses start the server only when the
-#                        settings file points at it; a settings file that points elsewhere
-#                        is never changed.
+#                        name, then renamed into place; a temporary copy that an ended run
+#                        left is removed). First use (no DIR/ZIVOSales.ini): starts the server
+#                        in DIR/mariadb, makes an application user with a generated password,
+#                        creates the six tables with TOOL (zivo-local-database) and only then
+#                        puts DIR/ZIVOSales.ini in place, pointing at that server. A first use
+#                        not finished (a settings file without a database server, or one that
+#                        points at this server while its server, account or database is
+#                        missing) is finished: what is missing is made, every other setting
+#                        kept. Later uses start the server only when the settings file points
+#                        at it; a settings file that points elsewhere is never changed.
 #   app-instance.sh stop DIR
 #                        stops that server
 # The folder is readable by its owner only: it holds the server's socket and the settings.
@@ -69,7 +72,8 @@ copy_program() {
 }
 
 start_server() {
-  if ((${#socket} > 107)); then
+  # The limit of a socket address is in bytes, whatever the characters of the path.
+  if (($(printf '%s' "$socket" | LC_ALL=C wc -c) > 107)); then
     echo "The folder $dir is too deep for a server socket; use a shorter path." >&2
     exit 1
   fi
@@ -85,20 +89,31 @@ make_folder() {
 prepare() {
   local program=${1:?program} tool=${2:?zivo-local-database}
   make_folder
+  # Only runs that hold the start lock copy, so a temporary copy now is one an ended run left.
+  rm -f "$dir"/.ZIVOSales.*
   copy_program "$program"
+  local host=
   if [[ -f $settings ]]; then
-    # The settings file's own reader says where it points.
-    [[ $("$tool" --host "$dir/ZIVOSales") == "$socket" ]] && start_server
-    return 0
+    # The settings file's own reader says where it points; elsewhere is left alone.
+    host=$("$tool" --host "$dir/ZIVOSales")
+    [[ -z $host || $host == "$socket" ]] || return 0
   fi
-
   start_server
+  # The account of the settings reaches its database: the first start was done.
+  [[ -n $host ]] && "$tool" --check "$dir/ZIVOSales" 2>/dev/null && return 0
+
   local password
   password=$(head -c 24 /dev/urandom | base64 -w0 | tr -dc 'A-Za-z0-9')
   make_user "$password"
   # The tool reads "<executable>.ini"; the settings file takes its place once the tables exist,
-  # so that a first start cut short is made again in full by the next one.
-  write_settings "$dir/first-start.ini" "$password"
+  # so that a first start cut short is made again in full by the next one. An unfinished
+  # first start's settings keep every value but the connection to this server.
+  if [[ -f $settings ]]; then
+    (umask 077 && cp "$settings" "$dir/first-start.ini")
+    "$tool" --point-at "$socket" "$database" "$user" "$dir/first-start" <<<"$password"
+  else
+    write_settings "$dir/first-start.ini" "$password"
+  fi
   "$tool" "$dir/first-start"
   mv -f "$dir/first-start.ini" "$settings"
 }
@@ -120,9 +135,10 @@ run() {
   fi
   flock -u "$starting"
 
-  # The program keeps the shared lock as long as it lives, even if this script is ended.
+  # This script holds the shared lock while the program lives; the program gets neither
+  # lock, or what it starts (a browser opened from it) would hold the server after it ended.
   local pid status=0
-  (cd "$dir" && exec {starting}>&- && exec ./ZIVOSales "$@") &
+  (cd "$dir" && exec {starting}>&- {users}>&- && exec ./ZIVOSales "$@") &
   pid=$!
   trap 'kill -TERM "$pid" 2>/dev/null || true' TERM HUP INT
   # A signal to this script ends the wait early: wait again until the program is gone.

@@ -4,7 +4,9 @@
 # launcher and scratch home folders, the first start (a private MariaDB server with the
 # application account, the settings file and the tables, the main menu without a message box),
 # a later start (two at once, renewing an out-of-date copy of the program), a crash of the
-# program (no server left behind) and a settings file that points elsewhere (left as it is).
+# program (no server left behind), a settings file that points elsewhere (left as it is), an
+# unfinished first start finished by the next, and a program whose child outlives it (no
+# server left behind).
 #   scripts/check-package.sh        (the test command runs it; as root too, with any umask)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -199,6 +201,56 @@ cmp -s "$(own_folder "$elsewhere")/ZIVOSales.ini" "$scratch/settings.elsewhere" 
 [[ ! -e "$(own_folder "$elsewhere")/mariadb" ]] || fail "a server was made beside settings pointing elsewhere"
 expect "the first window with settings pointing elsewhere" "$(first_windows "$scratch/elsewhere.report")" \
   "MessageBox: Connectie met de lokale MySQLdatabase kon niet worden gemaakt."
+
+# An unfinished first start is finished by the next start, every other setting kept: a settings
+# file saved on the settings screen after a failed start (no database server in it), then the
+# server's folder removed by hand under the settings file that start wrote.
+repair="$scratch/repair"
+mkdir -p "$(own_folder "$repair")"
+printf '%s\r\n' "[Main]" "persnr=5" "Domein=shop.example" "[LocalSQL]" "SQLDB_DBnaam=" "SQLDB_Host=" "SQLDB_User=" \
+  "SQLDB_Password=" >"$(own_folder "$repair")/ZIVOSales.ini"
+for unfinished in "a settings file saved after a failed start" "the server's folder removed"; do
+  rm -f "$scratch/repair.report"
+  launch "$repair" "$scratch/repair.report"
+  finish "$launched"
+  expect "the first window after $unfinished" "$(first_windows "$scratch/repair.report")" "$main_menu"
+  expect "the server named after $unfinished" \
+    "$("$tree/libexec/zivosales/zivo-local-database" --host "$(own_folder "$repair")/ZIVOSales")" \
+    "$(own_folder "$repair")/mariadb/mysqld.sock"
+  for kept in "persnr=5" "Domein=shop.example"; do
+    grep -qx "$kept"$'\r' "$(own_folder "$repair")/ZIVOSales.ini" || fail "$unfinished lost the setting $kept"
+  done
+  [[ -f "$(own_folder "$repair")/mariadb/data/zivosales/bestelling.frm" ]] || fail "no tables after $unfinished"
+  [[ -z $(servers_of "$repair") ]] || fail "a server was left after $unfinished"
+  rm -rf "$(own_folder "$repair")/mariadb"
+done
+
+# A first start cut short after the account was made and before the tables were: the next
+# start makes the rest. (The tool that fails stands in for the cut.)
+cut="$scratch/cut"
+tool="$tree/libexec/zivosales/zivo-local-database"
+printf '%s\n' '#!/bin/sh' '[ "$#" = 1 ] && exit 1' "exec '$tool' \"\$@\"" >"$scratch/cut-tool"
+chmod 755 "$scratch/cut-tool"
+if "$tree/libexec/zivosales/app-instance.sh" prepare "$cut" "$tree/libexec/zivosales/ZIVOSales" "$scratch/cut-tool" \
+  >>"$scratch/program.log" 2>&1; then
+  fail "the first start that was cut short went through"
+fi
+[[ ! -e $cut/ZIVOSales.ini ]] || fail "a first start cut short left a settings file"
+"$tree/libexec/zivosales/app-instance.sh" prepare "$cut" "$tree/libexec/zivosales/ZIVOSales" "$tool" \
+  >>"$scratch/program.log" 2>&1 || fail "the start after a first start cut short failed"
+"$tool" --check "$cut/ZIVOSales" || fail "the start after a first start cut short left no working database"
+"$tree/libexec/zivosales/app-instance.sh" stop "$cut"
+
+# A program that leaves a long-lived child behind, as a browser opened by "Check webshop"
+# does: the child inherits every descriptor the program has, and still no server of that
+# user outlives the program.
+child="$scratch/child"
+printf '%s\n' '#!/bin/sh' 'sleep 300 &' 'echo $! >child.pid' >"$scratch/leaves-a-child"
+chmod 755 "$scratch/leaves-a-child"
+"$tree/libexec/zivosales/app-instance.sh" run "$child" "$scratch/leaves-a-child" "$tool" >>"$scratch/program.log" 2>&1 ||
+  fail "the program that leaves a child did not run: $(cat "$scratch/program.log")"
+[[ -z $(pgrep -f -- "--datadir=$child/mariadb/data" || true) ]] || fail "a server outlived a program whose child lives on"
+kill "$(cat "$child/child.pid")" 2>/dev/null || fail "the program's child did not start"
 
 if ((failures)); then
   echo "check-package: $failures failure(s) in $deb" >&2

@@ -6,8 +6,10 @@
 #include "context/Settings.h"
 #include "exchange/MailSender.h"
 #include "exchange/Outbox.h"
+#include "route/DayRoute.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
+#include "visit/VisitHistory.h"
 
 void StartMainMenu() {
     LoadSettings();
@@ -33,6 +35,10 @@ void OpenFromMainMenu(Screen screen) {
     const bool choosesCustomer = screen == Screen::Beheer || screen == Screen::Route;
     if (!choosesCustomer && screen != Screen::Uitgaand && SelectedCustomer == -1) {
         Person().Inform("Selecteer eerst bij beheer de juiste klant");
+        return;
+    }
+    if (screen == Screen::Route && !RouteAvailable()) {
+        Person().Inform(kNoVisitHistory + ", dus ook de route van vandaag niet.");
         return;
     }
     Person().ShowModal(screen);

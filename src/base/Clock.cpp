@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 namespace {
 std::optional<LocalTime> fixedClock;
@@ -27,6 +28,11 @@ LocalTime LocalNow() {
 
 void SetFixedClock(std::optional<LocalTime> moment) { fixedClock = moment; }
 
+bool EarlierThan(const LocalTime& a, const LocalTime& b) {
+    return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
+           std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
+}
+
 LocalTime AddDays(const LocalTime& moment, int days) {
     std::tm tm{};
     tm.tm_year = moment.year - 1900;
@@ -41,6 +47,15 @@ LocalTime AddDays(const LocalTime& moment, int days) {
     shifted.second = moment.second;
     return shifted;
 }
+
+LocalTime WorkingDayOf(const LocalTime& moment) {
+    const LocalTime day = moment.hour < kWorkingDayStartHour ? AddDays(moment, -1) : moment;
+    return {day.year, day.month, day.day, 0, 0, 0};
+}
+
+LocalTime WorkingDayStart(const LocalTime& day) { return {day.year, day.month, day.day, kWorkingDayStartHour, 0, 0}; }
+
+LocalTime CurrentWorkingDay() { return WorkingDayOf(LocalNow()); }
 
 std::string FormatYmd(const LocalTime& t) { return Format("%04d%02d%02d", t.year, t.month, t.day); }
 

@@ -13,8 +13,22 @@ struct LocalTime {
 LocalTime LocalNow();
 void SetFixedClock(std::optional<LocalTime> moment);
 
+// Whether a is an earlier moment than b.
+bool EarlierThan(const LocalTime& a, const LocalTime& b);
+
 // The same moment shifted by whole days (calendar-correct, local time).
 LocalTime AddDays(const LocalTime& moment, int days);
+
+// The working day runs from 04:00 to 04:00: an evening's work saved after midnight still
+// belongs to the day it began. Counts, visits, returns and the route go by it; the day
+// folders and the day log keep their calendar dates.
+inline constexpr int kWorkingDayStartHour = 4;
+// The date of the working day the moment falls in (its time 00:00:00).
+LocalTime WorkingDayOf(const LocalTime& moment);
+// The moment the working day of that date begins: 04:00 on it.
+LocalTime WorkingDayStart(const LocalTime& day);
+// The working day of now.
+LocalTime CurrentWorkingDay();
 
 std::string FormatYmd(const LocalTime& t);      // 20240131
 std::string FormatYmdHm(const LocalTime& t);    // 20240131 14:05

@@ -14,7 +14,7 @@ TDayClose::TDayClose() : TVanCounting(kDayCloseCount), returns(ReturnsSection({}
 }
 
 void TDayClose::FormShow() {
-    title = "ZIVOSales // Dagafsluiting - " + FormatDmy(LocalNow());
+    title = "ZIVOSales // Dagafsluiting - " + FormatDmy(CurrentWorkingDay());
     tab = DayCloseTab::Counted;
     ShowDifferences(false);
     OpenCount();
@@ -25,8 +25,8 @@ void TDayClose::FormShow() {
 void TDayClose::PageControlChange(DayCloseTab shown) {
     tab = shown;
     ShowDifferences(tab == DayCloseTab::Differences);
-    if (tab == DayCloseTab::Returns) returns = ReturnsSection(ReturnsOfDay(LocalNow()));
-    if (tab == DayCloseTab::Route) route = NotVisitedSection(RouteOfDay(LocalNow()));
+    if (tab == DayCloseTab::Returns) returns = ReturnsSection(ReturnsOfDay(CurrentWorkingDay()));
+    if (tab == DayCloseTab::Route) route = NotVisitedSection(RouteOfDay(CurrentWorkingDay()));
 }
 
 void TDayClose::SaveReport(const std::function<void(const std::string& path, const Document&)>& save) {
@@ -49,7 +49,7 @@ std::optional<TDayClose::SavedReport> TDayClose::SaveNow(
 }
 
 bool TDayClose::OpenShopsAgreed() const {
-    const std::vector<RouteStop> stops = RouteOfDay(LocalNow());
+    const std::vector<RouteStop> stops = RouteOfDay(CurrentWorkingDay());
     const auto open = std::count_if(stops.begin(), stops.end(), [](const RouteStop& s) { return s.Open(); });
     if (open == 0) return true;
     return Person().Ask("Nog " + std::to_string(open) + (open == 1 ? " winkel" : " winkels") +

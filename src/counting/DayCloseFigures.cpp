@@ -16,13 +16,13 @@ const std::string kExpectedStockRows =
 
 std::string Text(const RowData& data, size_t row, size_t column) { return std::string(data.Text(row, column)); }
 
+// The moment in the column lies in the working day.
 std::string OfDay(const std::string& column, const LocalTime& day) {
-    return "date_format(" + column + ",'%Y%m%d')='" + FormatYmd(day) + "'";
+    return column + ">='" + FormatDatabaseDateTime(WorkingDayStart(day)) + "' and " + column + "<'" +
+           FormatDatabaseDateTime(WorkingDayStart(AddDays(day, 1))) + "'";
 }
 
 RowData Query(const std::string& sql) { return DMsales->DBsales.Query(sql); }
-
-LocalTime StartOf(const LocalTime& day) { return {day.year, day.month, day.day, 0, 0, 0}; }
 
 // The further columns of the select's rows whose key (its first column) is one of these,
 // by key.
@@ -95,14 +95,15 @@ void VanDifferenceTable::Recompute(const std::string& countTable) {
     const RowData data = Query(
         "select d.APN,d.verwacht,d.geteld,d.gescand,if(d.verwacht<>d.geteld,ifnull(a.omschrijving,''),'') from"
         " (select APN,sum(verwacht) as verwacht,sum(geteld) as geteld,max(gescand) as gescand from (" +
-        kExpectedStockRows + " union all select APN,0,aantal,1 from " + countTable +
+        kExpectedStockRows +
+        (!DMsales->missingTables.Lacks(countTable) ? " union all select APN,0,aantal,1 from " + countTable : "") +
         ") x group by APN) d"
         " left join assortiment a on a.APN=d.APN");
     expected_.resize(data.RowCount());
     std::vector<CountedArticle> articles;
     for (size_t row = 0; row < data.RowCount(); ++row) {
-        const CountedArticle article{data.Number(row, 0), Text(data, row, 4), data.Number(row, 1),
-                                     data.Number(row, 2), data.Number(row, 3) != 0};
+        const CountedArticle article{data.Number(row, 0), Text(data, row, 4), data.Number(row, 1), data.Number(row, 2),
+                                     data.Number(row, 3) != 0};
         expected_[row] = {article.apn, article.expected};
         if (article.counted != article.expected) articles.push_back(article);
     }
@@ -135,7 +136,7 @@ VanDifferenceTable::LineMove VanDifferenceTable::Recount(int apn, const std::str
 
 ReturnsToHandIn ReturnsOfDay(const LocalTime& day) {
     std::map<int, ReturnLine> byApn;
-    for (const FinishedVisit& visit : VisitsFinishedBetween(StartOf(day), StartOf(AddDays(day, 1)))) {
+    for (const FinishedVisit& visit : VisitsFinishedBetween(WorkingDayStart(day), WorkingDayStart(AddDays(day, 1)))) {
         for (const VisitArticle& article : visit.articles) {
             ReturnLine& line = byApn[article.apn];
             line.halfCredit += article.halfCredit;
@@ -172,7 +173,7 @@ ReturnsToHandIn ReturnsOfDay(const LocalTime& day) {
 
 std::vector<DayVisit> VisitsOfDay(const LocalTime& day) {
     std::vector<DayVisit> visits;
-    for (FinishedVisit& visit : VisitsFinishedBetween(StartOf(day), StartOf(AddDays(day, 1))))
+    for (FinishedVisit& visit : VisitsFinishedBetween(WorkingDayStart(day), WorkingDayStart(AddDays(day, 1))))
         visits.push_back({visit.customer, "", "", std::move(visit.orders)});
     // The visits still in progress.
     const RowData open =

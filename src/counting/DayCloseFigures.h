@@ -91,7 +91,7 @@ struct ReturnsToHandIn {
     int halfCredit = 0;
     int fullCredit = 0;
 };
-// What the visits finished that day took back (from the visit history, so it outlives the
+// What the visits finished that working day took back (from the visit history, so it outlives the
 // stock download) and the open "destroy" and "restock" orders dated that day, by APN;
 // articles whose returns add up to nothing are left out.
 ReturnsToHandIn ReturnsOfDay(const LocalTime& day);
@@ -102,6 +102,6 @@ struct DayVisit {
     std::string place;
     std::vector<VisitOrder> orders;
 };
-// The visits finished that day (from the visit history) and, per customer, the open orders
-// dated that day, in the order of their first order number.
+// The visits finished that working day (from the visit history) and, per customer, the
+// open orders dated that working day, in the order of their first order number.
 std::vector<DayVisit> VisitsOfDay(const LocalTime& day);

@@ -41,7 +41,7 @@ DocumentSection NotVisitedSection(const std::vector<RouteStop>& route) {
     for (const RouteStop& stop : route)
         if (!stop.visited)
             section.rows.push_back(
-                {std::to_string(stop.customer), stop.name, stop.place, stop.reason.empty() ? "open" : stop.reason});
+                {std::to_string(stop.customer), stop.name, stop.place, stop.Open() ? "open" : stop.reason});
     return section;
 }
 
@@ -58,17 +58,21 @@ DocumentSection NotLeftSection(const std::vector<OutboxEntry>& outbox) {
 
 Document DayCloseDocument() {
     const LocalTime now = LocalNow();
+    const LocalTime day = WorkingDayOf(now);
     Document document;
-    document.title = "Dagafsluiting " + FormatDmy(now);
+    document.title = "Dagafsluiting " + FormatDmy(day);
     document.headerLines = {
         "Filiaal " + std::to_string(Settings.filiaalnummer) + ", medewerker " + std::to_string(Settings.persnr),
-        VanCountText(Summarise(ReadVanCount(kDayCloseCount.table))), LoadCheckOfDayText(now),
+        VanCountText(Summarise(ReadVanCount(kDayCloseCount.table))), LoadCheckOfDayText(day),
         "Opgemaakt op " + DateAndTime(now)};
+    if (!VisitHistoryAvailable())
+        document.headerLines.push_back(kNoVisitHistory +
+                                       "; bezoeken en retouren alleen van bestellingen die nog open zijn.");
     document.sections = {
         OnPaper(DifferencesSection(VanDifferences(kDayCloseCount.table)), "Geen verschillen: de telling klopt."),
-        OnPaper(ReturnsSection(ReturnsOfDay(now)), "Geen retouren vandaag."),
-        OnPaper(VisitsSection(VisitsOfDay(now)), "Geen bezoeken vandaag.")};
-    DocumentSection route = NotVisitedSection(RouteOfDay(now));
+        OnPaper(ReturnsSection(ReturnsOfDay(day)), "Geen retouren vandaag."),
+        OnPaper(VisitsSection(VisitsOfDay(day)), "Geen bezoeken vandaag.")};
+    DocumentSection route = NotVisitedSection(RouteOfDay(day));
     if (route.rows.empty()) route.columns.clear();  // every shop visited: the count alone
     document.sections.push_back(std::move(route));
     document.sections.push_back(NotLeftSection(OutboxEntries()));
@@ -76,4 +80,4 @@ Document DayCloseDocument() {
     return document;
 }
 
-std::string DayCloseReportPath() { return TodayFolder() + "/Dagafsluiting" + FormatYmd(LocalNow()) + ".pdf"; }
+std::string DayCloseReportPath() { return TodayFolder() + "/Dagafsluiting" + FormatYmd(CurrentWorkingDay()) + ".pdf"; }

@@ -3,6 +3,7 @@
 #include "base/PersonPort.h"
 #include "context/DayLog.h"
 #include "context/Settings.h"
+#include "counting/UnknownCodes.h"
 
 #include <algorithm>
 
@@ -11,10 +12,11 @@ TLoadCheck::TLoadCheck()
       unknown{"Onbekende codes", {{"Code", 450}, {"Reden", 350}, {"Keer", 110, true}}, {}, {}} {}
 
 void TLoadCheck::FormShow() {
-    title = "ZIVOSales // Laadcontrole - " + FormatDmy(LocalNow());
+    title = "ZIVOSales // Laadcontrole - " + FormatDmy(CurrentWorkingDay());
     tab = LoadCheckTab::Counted;
     ShowDifferences(false);
     expected_ = ExpectedLoadOfVan();
+    ShowUnknownCodes();
     OpenCount();
 }
 
@@ -45,14 +47,33 @@ void TLoadCheck::FinishCounting() {
 std::string TLoadCheck::CountText() const { return LoadCheckRunningText(Summarise(counted), expected_, blind); }
 
 void TLoadCheck::CodeRefused(const std::string& code, const std::string& why) {
+    AddUnknownCode(code, why);
+    ShowUnknownCodes();
+}
+
+void TLoadCheck::ShowUnknownCodes() {
     std::vector<std::vector<std::string>>& rows = unknown.rows;
-    const auto same =
-        std::find_if(rows.begin(), rows.end(), [&](const std::vector<std::string>& row) { return row[0] == code; });
-    if (same == rows.end())
-        rows.push_back({code, why, "1"});
-    else
-        (*same)[2] = std::to_string(std::stoi((*same)[2]) + 1);
-    unknown.totals = {std::to_string(rows.size()) + (rows.size() == 1 ? " code" : " codes") + " niet geteld"};
+    rows.clear();
+    firstUnknown_.reset();
+    for (const UnknownCode& code : ReadUnknownCodes()) {
+        rows.push_back({code.code, code.why, std::to_string(code.times)});
+        if (!firstUnknown_ || EarlierThan(code.first, *firstUnknown_)) firstUnknown_ = code.first;
+    }
+    unknown.totals.clear();
+    if (!rows.empty())
+        unknown.totals = {std::to_string(rows.size()) + (rows.size() == 1 ? " code" : " codes") + " niet geteld"};
+}
+
+std::optional<LocalTime> TLoadCheck::Begun() const {
+    const std::optional<LocalTime> counting = TVanCounting::Begun();
+    if (!counting) return firstUnknown_;
+    if (!firstUnknown_) return counting;
+    return EarlierThan(*firstUnknown_, *counting) ? firstUnknown_ : counting;
+}
+
+void TLoadCheck::CountCleared() {
+    ClearUnknownCodes();
+    ShowUnknownCodes();
 }
 
 LoadCheckFigures TLoadCheck::Figures() const {
@@ -62,8 +83,18 @@ LoadCheckFigures TLoadCheck::Figures() const {
 
 Document TLoadCheck::CheckDocument() const { return LoadCheckDocument(Figures()); }
 
+// The check on paper shows what is expected: while counting blind it stays unwritten.
+bool TLoadCheck::RefusedWhileBlind() const {
+    if (!blind) return false;
+    Person().Inform(
+        "Druk eerst op Klaar met tellen: zolang blind geteld wordt, kan de laadcontrole niet worden opgeslagen of "
+        "afgedrukt.");
+    return true;
+}
+
 void TLoadCheck::SaveCheck(const std::function<void(const std::string& path, const Document&)>& save) {
     focus = FocusRequest::ScanField;
+    if (RefusedWhileBlind()) return;
     const LoadCheckFigures figures = Figures();
     const std::string path = SaveNow(save, LoadCheckDocument(figures), figures.differences);
     Person().Inform("De laadcontrole is opgeslagen als " + path);
@@ -82,6 +113,7 @@ std::string TLoadCheck::SaveNow(const std::function<void(const std::string& path
 void TLoadCheck::PrintCheck(const std::function<void(const std::string& path, const Document&)>& save,
                             const std::function<std::string(const Document&)>& print) {
     focus = FocusRequest::ScanField;
+    if (RefusedWhileBlind()) return;
     const LoadCheckFigures figures = Figures();
     const Document check = LoadCheckDocument(figures);
     const std::string path = SaveNow(save, check, figures.differences);

@@ -4,6 +4,9 @@
 #include "context/Settings.h"
 #include "store/SalesDM.h"
 
+namespace {
+constexpr const char* kSavedLoadChecks = "laadcontrole";
+}  // namespace
 
 ExpectedLoad ExpectedLoadOfVan() {
     ExpectedLoad load;
@@ -24,7 +27,7 @@ std::string LoadCheckRunningText(const VanCountSummary& count, const ExpectedLoa
 Document LoadCheckDocument(const LoadCheckFigures& figures) {
     const LocalTime now = LocalNow();
     Document document;
-    document.title = "Laadcontrole " + FormatDmy(now);
+    document.title = "Laadcontrole " + FormatDmy(WorkingDayOf(now));
     document.headerLines = {
         "Filiaal " + std::to_string(Settings.filiaalnummer) + ", medewerker " + std::to_string(Settings.persnr),
         figures.runningText, "Opgemaakt op " + DateAndTime(now)};
@@ -35,18 +38,20 @@ Document LoadCheckDocument(const LoadCheckFigures& figures) {
     return document;
 }
 
-std::string LoadCheckReportPath() { return TodayFolder() + "/Laadcontrole" + FormatYmd(LocalNow()) + ".pdf"; }
+std::string LoadCheckReportPath() { return TodayFolder() + "/Laadcontrole" + FormatYmd(CurrentWorkingDay()) + ".pdf"; }
 
 void RecordSavedLoadCheck(const VanCountSummary& count, const DifferenceList& differences) {
+    if (DMsales->missingTables.Lacks(kSavedLoadChecks)) return;
     const LocalTime now = LocalNow();
     DMsales->DBsales.Execute(
         "replace into laadcontrole "
         "values(str_to_date(:dag,'%Y%m%d'),str_to_date(:moment,'%Y%m%d%H%i'),:regels,:stuks,:tekort,:teveel)",
-        {SqlValue::Str(FormatYmd(now)), SqlValue::Str(FormatStamp12(now)), SqlValue::Int(count.articles),
+        {SqlValue::Str(FormatYmd(WorkingDayOf(now))), SqlValue::Str(FormatStamp12(now)), SqlValue::Int(count.articles),
          SqlValue::Int(count.pieces), SqlValue::Int(differences.piecesShort), SqlValue::Int(differences.piecesOver)});
 }
 
 std::optional<SavedLoadCheck> SavedLoadCheckOf(const LocalTime& day) {
+    if (DMsales->missingTables.Lacks(kSavedLoadChecks)) return std::nullopt;
     const RowData data = DMsales->DBsales.Query(
         "select date_format(opgeslagen,'%Y-%m-%d %H:%i:%s'),regels,stuks,tekort,teveel from laadcontrole"
         " where dag=str_to_date(:dag,'%Y%m%d')",

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <tuple>
 
 namespace {
 void Run(const std::string& statement) {
@@ -44,10 +43,6 @@ int CompareWithoutCase(const std::string& a, const std::string& b) {
     }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
-
-std::tuple<int, int, int, int, int, int> Moment(const LocalTime& t) {
-    return {t.year, t.month, t.day, t.hour, t.minute, t.second};
-}
 }  // namespace
 
 const VanCountKind kDayCloseCount{"dagtelling", "Telling dagafsluiting"};
@@ -77,7 +72,14 @@ void SetVanCount(const std::string& table, int apn, int pieces) {
 
 void ClearVanCount(const std::string& table) { Run("delete from " + table); }
 
+bool VanCountKept(const std::string& table) { return !DMsales->missingTables.Lacks(table); }
+
+std::string VanCountMissingText(const std::string& table) {
+    return "Tellen kan niet: de database mist de tabel " + table + " voor de telling.";
+}
+
 std::vector<CountedLine> ReadVanCount(const std::string& table) {
+    if (!VanCountKept(table)) return {};
     std::vector<CountedLine> lines = Lines(table, "");
     std::sort(lines.begin(), lines.end(), ListedBefore);
     return lines;
@@ -93,7 +95,7 @@ VanCountSummary Summarise(const std::vector<CountedLine>& lines) {
     summary.articles = static_cast<int>(lines.size());
     for (const CountedLine& line : lines) {
         summary.pieces += line.counted;
-        if (!summary.since || Moment(line.since) < Moment(*summary.since)) summary.since = line.since;
+        if (!summary.since || EarlierThan(line.since, *summary.since)) summary.since = line.since;
     }
     return summary;
 }

@@ -25,6 +25,12 @@ struct CountedLine {
     LocalTime since;  // the article's first scan in this count
 };
 
+// Whether the database holds the count's table (an account that may not create tables
+// cannot have made it). Without it the count is empty and nothing can be counted.
+bool VanCountKept(const std::string& table);
+// What the counting screens say without it.
+std::string VanCountMissingText(const std::string& table);
+
 // The article as the count shows it, when the assortment or the van stock knows it.
 std::optional<CountedLine> CountableArticle(int apn);
 

@@ -11,8 +11,6 @@ std::string ArticleText(const CountedLine& line) {
     return "APN " + std::to_string(line.apn) + (line.description.empty() ? "" : " " + line.description);
 }
 
-bool BeforeDay(const LocalTime& moment, const LocalTime& day) { return FormatYmd(moment) < FormatYmd(day); }
-
 std::string ApnList(const std::vector<int>& apns) {
     std::string text;
     for (int apn : apns) text += (text.empty() ? "" : ", ") + std::to_string(apn);
@@ -32,9 +30,12 @@ void TVanCounting::OpenCount() {
     scanText.clear();
     quantity = 1;
     focus = FocusRequest::ScanField;
-    const std::optional<LocalTime> begun = Summarise(counted).since;
-    if (begun && BeforeDay(*begun, LocalNow()) &&
-        Person().Ask("De telling van " + FormatDmy(*begun) + " wissen en opnieuw beginnen?", false) == Answer::Yes) {
+    if (!VanCountKept(kind_.table)) Person().Inform(VanCountMissingText(kind_.table));
+    // A count of an earlier working day is yesterday's van; one begun before midnight is still today's.
+    const std::optional<LocalTime> begun = Begun();
+    const std::optional<LocalTime> day = begun ? std::optional(WorkingDayOf(*begun)) : std::nullopt;
+    if (day && EarlierThan(*day, CurrentWorkingDay()) &&
+        Person().Ask("De telling van " + FormatDmy(*day) + " wissen en opnieuw beginnen?", false) == Answer::Yes) {
         ClearCount();
     }
     CountChanged();
@@ -64,6 +65,10 @@ std::optional<CountedLine> TVanCounting::ScannedArticle() {
 
 void TVanCounting::Scan() {
     focus = FocusRequest::ScanField;
+    if (!VanCountKept(kind_.table)) {
+        TellRefused(VanCountMissingText(kind_.table));
+        return;
+    }
     if (quantity < 1) {
         TellRefused("Het aantal moet minimaal 1 zijn.");
         return;
@@ -123,7 +128,7 @@ void TVanCounting::ShowLine(const CountedLine& line, const std::string& what) {
 
 void TVanCounting::NewCount() {
     focus = FocusRequest::ScanField;
-    if (counted.empty()) return;
+    if (!Begun()) return;
     if (Person().Ask("De telling wissen en opnieuw beginnen?", false) != Answer::Yes) return;
     ClearCount();
     CountChanged();
@@ -136,6 +141,7 @@ void TVanCounting::ClearCount() {
     counted.clear();
     currentLine = -1;
     lastScan.clear();
+    CountCleared();
 }
 
 std::string TVanCounting::CountText() const { return VanCountText(Summarise(counted)); }

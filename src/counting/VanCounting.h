@@ -58,6 +58,10 @@ protected:
     virtual std::string CountText() const;
     // A scanned code that counts no article, with why.
     virtual void CodeRefused(const std::string& /*code*/, const std::string& /*why*/) {}
+    // The first scan of the count; none while nothing was scanned.
+    virtual std::optional<LocalTime> Begun() const { return Summarise(counted).since; }
+    // The count was emptied.
+    virtual void CountCleared() {}
 
     const VanCountKind& kind_;
 

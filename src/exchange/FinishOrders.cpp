@@ -2,6 +2,7 @@
 
 #include "base/PersonPort.h"
 #include "base/TextFile.h"
+#include "context/DayLog.h"
 #include "context/Selection.h"
 #include "exchange/OrderFiles.h"
 #include "store/SalesDM.h"
@@ -90,8 +91,11 @@ bool FinishCustomerOrders() {
         // The visit enters the history with it, or neither happens.
         Transaction unit(DMsales->DBsales);
         RunStatement("Update bestelling set status=1,datum=now() where status=0 and klantnummer=" + customer);
-        RecordVisit(written);
+        const bool recorded = RecordVisit(written);
         unit.Commit();
+        if (!recorded)
+            AppendDayLog("Bezoek van klant " + customer +
+                         " klaar gemeld zonder bezoekgeschiedenis: de database mist de tabellen ervan");
     }
 
     Person().Inform("Klaar. Sluit af of selecteer een nieuwe klant.");

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -43,10 +44,14 @@ bool IsWaitingForUpload(OrderListScope& orderList, int number) {
     return !DMsales->cdsDBsBestel.IsEmpty();
 }
 
-void MarkUploaded(int number) {
+// The upload moment is the moment the web shop took the order: now, or the moment its
+// marker kept when it could not be recorded then.
+void MarkUploaded(int number, const std::optional<LocalTime>& accepted = std::nullopt) {
     TDMsales& dm = *DMsales;
     dm.ResetQueryTrans();
-    dm.DBsQueryTrans.Add("update bestelling set uploaddatum=now() where bestelnummer=" + std::to_string(number));
+    dm.DBsQueryTrans.Add("update bestelling set uploaddatum=" +
+                         (accepted ? "'" + FormatDatabaseDateTime(*accepted) + "'" : std::string("now()")) +
+                         " where bestelnummer=" + std::to_string(number));
     dm.DBsQueryTrans.ExecSQL();
 }
 
@@ -66,22 +71,31 @@ void ShowAndTryToLog(const std::string& text) {
 }
 
 // The marker of an order on its way to the web shop (see the header): empty while the
-// web shop may or may not have the order, "aangenomen" once it took the order but the
-// upload moment could not be recorded.
+// web shop may or may not have the order, "aangenomen" and the moment it took the order
+// ("yyyy-mm-dd hh:mm:ss") once it did but the upload moment could not be recorded.
 std::string SendingMarkPath(const std::string& nr) { return BestelFolder() + "/" + nr + ".onderweg"; }
 const std::string kAcceptedMark = "aangenomen";
 // On disk before the order goes out, so that not even a power cut loses it.
 void MarkSending(const std::string& nr) { CreateFileDurably(SendingMarkPath(nr)); }
-void MarkAccepted(const std::string& nr) { WriteFileBytes(SendingMarkPath(nr), JoinLines({kAcceptedMark})); }
+void MarkAccepted(const std::string& nr, const LocalTime& accepted) {
+    WriteFileBytes(SendingMarkPath(nr), JoinLines({kAcceptedMark, FormatDatabaseDateTime(accepted)}));
+}
 void ForgetSending(const std::string& nr) { RemoveFile(SendingMarkPath(nr)); }
 
-enum class Marker { None, Sent, Accepted };
+struct Marker {
+    enum class Kind { None, Sent, Accepted } kind = Kind::None;
+    LocalTime accepted;  // when the web shop took the order
+};
 Marker MarkerOf(const std::string& nr) {
     const std::string path = SendingMarkPath(nr);
-    if (!FileExists(path)) return Marker::None;
+    if (!FileExists(path)) return {};
     const std::string text = ReadFileBytes(path);
     const std::vector<std::string_view> lines = TextLines(text);
-    return !lines.empty() && lines[0] == kAcceptedMark ? Marker::Accepted : Marker::Sent;
+    if (lines.empty() || lines[0] != kAcceptedMark) return {Marker::Kind::Sent, {}};
+    // A marker of an earlier version holds no moment: the moment it is read is the nearest known.
+    const std::optional<LocalTime> accepted =
+        lines.size() > 1 ? ParseDatabaseDateTime(std::string(lines[1])) : std::nullopt;
+    return {Marker::Kind::Accepted, accepted.value_or(LocalNow())};
 }
 
 // "Jansen Utrecht" of the customer, or nothing when the customer list does not know it.
@@ -131,9 +145,9 @@ std::string NotRecordedText(const std::string& nr, const std::exception& error) 
 // so, and the next upload records the order without sending it. Where not even the
 // marker can be written, the file leaves the waiting pattern so that no later upload
 // sends it. Returns what the person is to be told.
-std::string KeepFromSendingAgain(const std::string& nr, const std::exception& error) {
+std::string KeepFromSendingAgain(const std::string& nr, const LocalTime& accepted, const std::exception& error) {
     try {
-        MarkAccepted(nr);
+        MarkAccepted(nr, accepted);
         return NotRecordedText(nr, error) + kRecordedNextTime;
     } catch (const FileError&) {
         // The file is kept from the next upload instead.
@@ -161,10 +175,11 @@ void SaveAnswer(const std::string& nr, const std::string& answer) {
 // The upload moment first; then the day-log line, the answer and the marker. When the
 // upload moment cannot be recorded, the order is kept from being sent again first.
 UploadResult RecordAcceptance(const std::string& nr, const std::string& path, const std::string& answer) {
+    const LocalTime accepted = LocalNow();
     try {
         MarkUploaded(RequireOrderNumber(nr));
     } catch (const std::exception& error) {
-        const std::string told = KeepFromSendingAgain(nr, error);
+        const std::string told = KeepFromSendingAgain(nr, accepted, error);
         try {
             AppendDayLog("Upload gelukt van " + path);
             SaveAnswer(nr, answer);
@@ -186,9 +201,9 @@ UploadResult RecordAcceptance(const std::string& nr, const std::string& path, co
 
 // The web shop took the order at an earlier upload, but its upload moment could not be
 // recorded then: that is done now, and the order is not sent again. True when recorded.
-bool RecordEarlierAcceptance(const std::string& nr, int number) {
+bool RecordEarlierAcceptance(const std::string& nr, int number, const LocalTime& accepted) {
     try {
-        MarkUploaded(number);
+        MarkUploaded(number, accepted);
     } catch (const std::exception& error) {
         ShowAndTryToLog(NotRecordedText(nr, error) + kRecordedNextTime);
         return false;
@@ -249,8 +264,8 @@ bool SendIfWaiting(OrderListScope& orderList, const std::string& nr, int number)
         return true;
     }
     const Marker marker = MarkerOf(nr);
-    if (marker == Marker::Accepted) return RecordEarlierAcceptance(nr, number);
-    if (marker == Marker::Sent && !ConfirmResend(nr)) return false;
+    if (marker.kind == Marker::Kind::Accepted) return RecordEarlierAcceptance(nr, number, marker.accepted);
+    if (marker.kind == Marker::Kind::Sent && !ConfirmResend(nr)) return false;
     switch (UploadOrderFile(nr)) {
         case UploadResult::Recorded:
             return true;
@@ -260,7 +275,7 @@ bool SendIfWaiting(OrderListScope& orderList, const std::string& nr, int number)
             break;
     }
     AppendDayLog("Fout met uploaden bestelling " + nr + ": " + IdHTTP().LastAnswer().statusLine);
-    if (MarkerOf(nr) == Marker::Sent)
+    if (MarkerOf(nr).kind == Marker::Kind::Sent)
         AppendDayLog("Bestelling " + nr +
                      " is mogelijk toch bij de webshop aangekomen: de volgende upload vraagt "
                      "eerst of hij opnieuw verstuurd moet worden.");

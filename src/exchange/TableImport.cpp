@@ -77,18 +77,32 @@ void TableImport::ShowProgress() {
     Person().KeepPainted();
 }
 
+// "De database nam 998 van de 1000 regels voor voorraad op", with the server's first warning.
+std::string TableImport::NotAllTakenText(Connection& db, uint64_t taken) const {
+    std::string text = "De database nam " + std::to_string(taken) + " van de " + std::to_string(bulkRows_.size()) +
+                       " regels voor " + table_ + " op";
+    const RowData warnings = db.Query("show warnings limit 1");
+    if (warnings.RowCount() > 0 && warnings.fields.size() >= 3) text += ": " + std::string(warnings.Text(0, 2));
+    return text;
+}
+
 // Every row is one the table takes (whole numbers that fit, keys not repeated), so the bulk
 // load leaves the table as the inserts would. A server that does not allow bulk loads from
 // the client gets the inserts; any other failure reaches the caller.
 void TableImport::LoadBulk() {
     if (bulkRows_.empty()) return;
     Connection& db = DMsales->DBsales;
+    uint64_t taken = 0;
     try {
-        db.LoadRows(table_, BulkText(bulkRows_));
+        taken = db.LoadRows(table_, BulkText(bulkRows_));
     } catch (const DatabaseError&) {
         const unsigned error = db.LastErrorNumber();
         if (error != ER_NOT_ALLOWED_COMMAND && error != ER_LOAD_INFILE_CAPABILITY_DISABLED) throw;
         for (std::vector<SqlValue>& row : bulkRows_) rows_.Add(std::move(row));
+        bulkRows_.clear();
+        return;
     }
+    // A bulk load passes over a row the table cannot take: that is no import.
+    if (taken != bulkRows_.size()) throw DatabaseError(NotAllTakenText(db, taken));
     bulkRows_.clear();
 }

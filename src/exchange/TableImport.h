@@ -40,6 +40,7 @@ public:
 private:
     void ShowProgress();
     void LoadBulk();
+    std::string NotAllTakenText(Connection& db, uint64_t taken) const;
 
     Transaction unit_;
     std::string table_;

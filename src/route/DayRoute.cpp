@@ -13,8 +13,6 @@
 namespace {
 Connection& Db() { return DMsales->DBsales; }
 
-LocalTime StartOf(const LocalTime& day) { return {day.year, day.month, day.day, 0, 0, 0}; }
-
 // 'yyyy-mm-dd', the day's `datum` in `routedag`.
 std::string DayValue(const LocalTime& day) { return "'" + FormatDatabaseDateTime(day).substr(0, 10) + "'"; }
 
@@ -24,7 +22,11 @@ std::string NumberList(const std::vector<int>& numbers) {
     return list;
 }
 
-int SecondOfDay(const LocalTime& t) { return (t.hour * 60 + t.minute) * 60 + t.second; }
+// Seconds since its working day began: a visit after midnight comes after the evening's.
+int SecondOfWorkingDay(const LocalTime& t) {
+    const int second = (t.hour * 60 + t.minute) * 60 + t.second;
+    return t.hour < kWorkingDayStartHour ? second + 24 * 60 * 60 : second;
+}
 
 // What orders a stop: its kept place, else the time of day of its last visit on the
 // weekday, else its name.
@@ -43,7 +45,7 @@ void AsOneUnit(Work work) {
 
 std::string RouteStop::StateText() const {
     if (visited) return "bezocht";
-    if (!reason.empty()) return "niet bezocht: " + reason;
+    if (!reason.empty() && !openOrders) return "niet bezocht: " + reason;
     return "open";
 }
 
@@ -54,8 +56,13 @@ int Weekday(const LocalTime& day) {
     return static_cast<int>(weekday{sys_days{date}}.iso_encoding());
 }
 
+bool RouteAvailable() {
+    return VisitHistoryAvailable() && !DMsales->missingTables.LacksAny({"routevolgorde", "routedag"});
+}
+
 std::vector<RouteStop> RouteOfDay(const LocalTime& day) {
-    const LocalTime start = StartOf(day);
+    if (!RouteAvailable()) return {};
+    const LocalTime start = WorkingDayStart(day);
     std::map<int, RouteStop> stops;
     std::map<int, Placing> placing;
     const auto stop = [&](int customer) -> RouteStop& {
@@ -66,9 +73,9 @@ std::vector<RouteStop> RouteOfDay(const LocalTime& day) {
 
     const int weekday = Weekday(day);
     for (const Visit& visit : VisitMomentsBetween(AddDays(start, -28), start)) {
-        if (Weekday(visit.moment) != weekday) continue;
+        if (Weekday(WorkingDayOf(visit.moment)) != weekday) continue;
         stop(visit.customer);
-        placing[visit.customer].lastVisited = SecondOfDay(visit.moment);  // the latest one stays
+        placing[visit.customer].lastVisited = SecondOfWorkingDay(visit.moment);  // the latest one stays
     }
     for (const FinishedVisit& visit : VisitsFinishedBetween(start, AddDays(start, 1))) {
         RouteStop& s = stop(visit.customer);

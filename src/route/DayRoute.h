@@ -1,4 +1,4 @@
-// The day's route: the shops to visit on a day, in the representative's order, with what
+// The day's route: the shops to visit on a (working) day, in the representative's order, with what
 // became of each. A day's shops are those visited (finished) on the same weekday in any
 // of the four weeks before, those added by hand for the day, those with open orders and
 // those already visited that day. The representative's order is kept per weekday and is
@@ -29,15 +29,19 @@ struct RouteStop {
     int takenBack = 0;
     std::string reason;  // why it was not visited; empty when none was given
 
-    // "bezocht" once visited, whatever reason was given before; otherwise the reason, or "open".
-    bool Open() const { return !visited && reason.empty(); }
+    // "bezocht" once visited, whatever reason was given before; "open" while its visit is in
+    // progress (a reason given before it began no longer holds); otherwise the reason, or "open".
+    bool Open() const { return !visited && (openOrders || reason.empty()); }
     std::string StateText() const;
 };
+
+// Whether the route can be had: it needs the visit history and its own tables.
+bool RouteAvailable();
 
 // 1 for Monday up to 7 for Sunday.
 int Weekday(const LocalTime& day);
 
-// The day's shops in the representative's order.
+// The day's shops in the representative's order; none without the route's tables.
 std::vector<RouteStop> RouteOfDay(const LocalTime& day);
 
 // Keeps this order of the shops as the order of the day's weekday.

@@ -1,6 +1,7 @@
 #include "route/Route.h"
 
 #include "base/PersonPort.h"
+#include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
 
@@ -10,7 +11,7 @@
 TRoute::TRoute() : list(RouteSection({})) {}
 
 void TRoute::FormShow() {
-    title = "ZIVO // Route vandaag - " + FormatDmy(LocalNow());
+    title = "ZIVO // Route vandaag - " + FormatDmy(CurrentWorkingDay());
     mode = RouteMode::Route;
     searchText.clear();
     Reload(-1);
@@ -18,7 +19,7 @@ void TRoute::FormShow() {
 }
 
 void TRoute::Reload(int touchedCustomer) {
-    stops = RouteOfDay(LocalNow());
+    stops = RouteOfDay(CurrentWorkingDay());
     list = RouteSection(stops);
     ++listVersion;
     summary = RouteCount(stops);
@@ -35,7 +36,10 @@ void TRoute::SelectStop(int index) { currentStop = index >= 0 && index < static_
 
 bool TRoute::ChooseStop() {
     const RouteStop* stop = Touched();
-    if (mode != RouteMode::Route || !stop || RefuseWhileCustomerSelected()) return false;
+    if (mode != RouteMode::Route || !stop) return false;
+    // The shop being visited is opened again as it is; another one waits for its finish.
+    if (stop->customer == SelectedCustomer) return true;
+    if (RefuseWhileCustomerSelected()) return false;
     if (SelectCustomerNumbered(stop->customer)) return true;
     Person().Inform("Klant " + std::to_string(stop->customer) + " staat niet in de klantenlijst.");
     return false;
@@ -50,7 +54,7 @@ void TRoute::Move(int by) {
     std::vector<int> order;
     for (const RouteStop& s : stops) order.push_back(s.customer);
     std::swap(order[static_cast<size_t>(currentStop)], order[static_cast<size_t>(to)]);
-    KeepRouteOrder(LocalNow(), order);
+    KeepRouteOrder(CurrentWorkingDay(), order);
     Reload(order[static_cast<size_t>(to)]);
 }
 
@@ -61,6 +65,11 @@ void TRoute::NotVisited() {
         Person().Inform(stop->name + " is vandaag al bezocht.");
         return;
     }
+    if (stop->openOrders) {
+        Person().Inform(stop->name +
+                        " wordt nu bezocht: de bestellingen zijn nog open. Meld ze eerst Klaar of gooi ze weg.");
+        return;
+    }
     mode = RouteMode::Reason;
 }
 
@@ -68,7 +77,7 @@ void TRoute::ChooseReason(int reason) {
     const RouteStop* stop = Touched();
     if (mode != RouteMode::Reason || !stop || reason >= static_cast<int>(std::size(kNotVisitedReasons))) return;
     const int customer = stop->customer;
-    SetNotVisited(LocalNow(), customer, reason < 0 ? std::string() : kNotVisitedReasons[reason]);
+    SetNotVisited(CurrentWorkingDay(), customer, reason < 0 ? std::string() : kNotVisitedReasons[reason]);
     mode = RouteMode::Route;
     Reload(customer);
 }
@@ -89,7 +98,7 @@ void TRoute::AddCustomer() {
     const int customer = customers.AsInteger("klantnummer");
     const std::string name = customers.AsString("achternaam");
     Cancel();
-    if (!AddToRoute(LocalNow(), customer)) Person().Inform(name + " staat al op de route van vandaag.");
+    if (!AddToRoute(CurrentWorkingDay(), customer)) Person().Inform(name + " staat al op de route van vandaag.");
     Reload(customer);
 }
 
@@ -105,7 +114,7 @@ void TRoute::RemoveStop() {
         return;
     }
     const int place = currentStop;
-    RemoveFromRoute(LocalNow(), stop->customer);
+    RemoveFromRoute(CurrentWorkingDay(), stop->customer);
     Reload(-1);
     currentStop = std::min(place, static_cast<int>(stops.size()) - 1);
 }

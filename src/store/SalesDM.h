@@ -5,6 +5,7 @@
 #pragma once
 
 #include "store/Connection.h"
+#include "store/MissingTables.h"
 #include "store/NamedQuery.h"
 #include "store/RowList.h"
 
@@ -42,6 +43,9 @@ public:
     RowList cdsDBsSubcat;
     RowList cdsDBsAPNinfo;
     RowList cdsDBsBestellijst;
+
+    // The added tables the connected database lacks (the account could not make them).
+    MissingTables missingTables;
 
     // (Re)connects with these values (an empty database: the server only). Failure is
     // reported by the result only, the server's text in DBsales.LastError().

@@ -3,6 +3,8 @@
 #include "base/Errors.h"
 #include "store/SalesDM.h"
 
+#include <algorithm>
+
 const std::vector<std::string> MemoCreateTabels = {
     "CREATE TABLE IF NOT EXISTS `assortiment` (",
     "  `APN` int(11) NOT NULL,",
@@ -130,6 +132,29 @@ const std::vector<std::string> kAddedTables = {
     "  `reden` varchar(30) DEFAULT NULL,"
     "  PRIMARY KEY (`datum`,`klantnummer`)"
     ") DEFAULT CHARSET=latin1",
+    // The codes of the load check's count that counted nothing, with why and how often,
+    // in the order they were first scanned.
+    "CREATE TABLE IF NOT EXISTS `laadonbekend` ("
+    "  `volgnummer` int(11) NOT NULL AUTO_INCREMENT,"
+    "  `code` varchar(255) NOT NULL,"
+    "  `reden` varchar(255) NOT NULL,"
+    "  `keer` int(11) NOT NULL DEFAULT '1',"
+    "  `gescand` datetime NOT NULL,"
+    "  PRIMARY KEY (`volgnummer`),"
+    "  UNIQUE KEY `code` (`code`)"
+    ") DEFAULT CHARSET=latin1",
+    // Articles the representative set to 0 on a replenishment list (its backorder order).
+    "CREATE TABLE IF NOT EXISTS `aanvulnul` ("
+    "  `bestelnummer` int(10) NOT NULL,"
+    "  `APN` int(11) NOT NULL,"
+    "  PRIMARY KEY (`bestelnummer`,`APN`)"
+    ") DEFAULT CHARSET=latin1",
+    // Lines of a replenishment list that the suggestion cut to what the van held.
+    "CREATE TABLE IF NOT EXISTS `aanvulkort` ("
+    "  `bestelnummer` int(10) NOT NULL,"
+    "  `APN` int(11) NOT NULL,"
+    "  PRIMARY KEY (`bestelnummer`,`APN`)"
+    ") DEFAULT CHARSET=latin1",
     // The outbox's mails: each with its message file in bestel/uitgaand, the Message-ID fixed
     // when it was queued, its state (wacht, bezig, data, onbekend, geweigerd, verstuurd), the
     // attempts and the server's last reply; document names what it carries (a delivery note).
@@ -212,8 +237,29 @@ void AddLookupIndexes() {
     }
 }
 
-void CreateAddedTables(Connection& db) {
-    for (const std::string& table : kAddedTables) db.Execute(table);
+std::string AddedTableName(const std::string& statement) {
+    const size_t open = statement.find('`');
+    return statement.substr(open + 1, statement.find('`', open + 1) - open - 1);
+}
+
+// Only the tables not there yet are made: an account that may use a table made by another
+// but not create one is refused "create table if not exists" all the same.
+MissingTables CreateAddedTables(Connection& db) {
+    const RowData present = db.Query("select table_name from information_schema.tables where table_schema=database()");
+    std::vector<std::string> names;
+    for (size_t row = 0; row < present.RowCount(); ++row) names.emplace_back(present.Text(row, 0));
+    MissingTables missing;
+    for (const std::string& statement : kAddedTables) {
+        const std::string table = AddedTableName(statement);
+        if (std::find(names.begin(), names.end(), table) != names.end()) continue;
+        try {
+            db.Execute(statement);
+        } catch (const DatabaseError& error) {
+            missing.names.push_back(table);
+            if (missing.reason.empty()) missing.reason = error.what();
+        }
+    }
+    return missing;
 }
 
 void RunCreationScript() {
@@ -227,6 +273,6 @@ void RunCreationScript() {
             dm.DBsQueryTrans.Add(line);
         }
     }
-    CreateAddedTables(dm.DBsales);
+    dm.missingTables = CreateAddedTables(dm.DBsales);
     AddLookupIndexes();
 }

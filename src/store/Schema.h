@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/Connection.h"
+#include "store/MissingTables.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +24,11 @@ extern const std::vector<std::string> kAddedTables;
 // the added tables and adds the lookup indexes.
 void RunCreationScript();
 
-// Creates those of the added tables that the connection's database does not have yet.
-void CreateAddedTables(Connection& db);
+// The table an added table's statement makes.
+std::string AddedTableName(const std::string& statement);
+// Creates those of the added tables that the connection's database does not have yet;
+// returns those it could not make (the account may not create tables), with the server's text.
+MissingTables CreateAddedTables(Connection& db);
 
 // Adds the secondary indexes the hot lookups need, each only when no index starts with
 // its columns yet and the table has those columns. Touches no column and no unique key.

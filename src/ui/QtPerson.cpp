@@ -106,7 +106,9 @@ QtPerson::QtPerson()
               ReturnToScanField();
           }) {}
 
-QtPerson::~QtPerson() = default;
+QtPerson::~QtPerson() {
+    for (const QPointer<TouchBox>& box : closedBoxes_) delete box.data();
+}
 
 // The window a box or the progress window belongs to: the one the person works in (the
 // one that was when the progress window came up), never the progress window itself; none
@@ -118,8 +120,26 @@ QWidget* QtPerson::OwnerWindow() const {
     return nullptr;
 }
 
-std::unique_ptr<TouchBox> QtPerson::MakeBox(int icon, const std::string& text) {
-    return std::make_unique<TouchBox>(static_cast<QMessageBox::Icon>(icon), text, OwnerWindow());
+QtPerson::BoxPtr QtPerson::MakeBox(int icon, const std::string& text) {
+    return BoxPtr(new TouchBox(static_cast<QMessageBox::Icon>(icon), text, OwnerWindow()), BoxCloser{this});
+}
+
+void QtPerson::BoxCloser::operator()(TouchBox* box) const { person->Retire(box); }
+
+// Keys the scanner typed just after a tap on the box still go to the box's window until the
+// desktop moves the focus on; a deleted window would drop them unseen, and the scan would
+// be logged without them. The closed box stays, hidden, until they have come in.
+void QtPerson::Retire(TouchBox* box) {
+    constexpr int kClosedBoxLifeMs = 1000;
+    // The window beneath is the person's again at once, as when the box was gone.
+    const QWidget* active = QApplication::activeWindow();
+    if (QWidget* owner = box->parentWidget(); owner && owner->isVisible() && (!active || active == box)) {
+        QApplication::setActiveWindow(owner);
+        owner->activateWindow();
+    }
+    std::erase_if(closedBoxes_, [](const QPointer<TouchBox>& closed) { return closed.isNull(); });
+    closedBoxes_.emplace_back(box);
+    QTimer::singleShot(kClosedBoxLifeMs, box, &QObject::deleteLater);
 }
 
 void QtPerson::Run(TouchBox& box) {
@@ -138,13 +158,13 @@ void QtPerson::ReturnToScanField() const {
 }
 
 void QtPerson::Inform(const std::string& text) {
-    std::unique_ptr<TouchBox> box = MakeBox(QMessageBox::Information, text);
+    BoxPtr box = MakeBox(QMessageBox::Information, text);
     box->AddButton("OK", QMessageBox::AcceptRole);
     Run(*box);
 }
 
 Answer QtPerson::Ask(const std::string& text, bool withCancel) {
-    std::unique_ptr<TouchBox> box = MakeBox(QMessageBox::Question, text);
+    BoxPtr box = MakeBox(QMessageBox::Question, text);
     QPushButton* yes = box->AddButton("Yes", QMessageBox::YesRole);
     QPushButton* no = box->AddButton("No", QMessageBox::NoRole);
     QPushButton* cancel = withCancel ? box->AddButton("Cancel", QMessageBox::RejectRole) : nullptr;
@@ -157,7 +177,7 @@ Answer QtPerson::Ask(const std::string& text, bool withCancel) {
 }
 
 void QtPerson::ShowError(const std::string& text) {
-    std::unique_ptr<TouchBox> box = MakeBox(QMessageBox::Critical, text);
+    BoxPtr box = MakeBox(QMessageBox::Critical, text);
     box->AddButton("OK", QMessageBox::AcceptRole);
     Run(*box);
 }

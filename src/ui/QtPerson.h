@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -31,12 +32,21 @@ public:
     void ShowModal(Screen screen, ModalState* state) override;
 
 private:
+    // A box once closed is not deleted at once, see Retire.
+    struct BoxCloser {
+        QtPerson* person;
+        void operator()(TouchBox* box) const;
+    };
+    using BoxPtr = std::unique_ptr<TouchBox, BoxCloser>;
+
     QWidget* OwnerWindow() const;
-    std::unique_ptr<TouchBox> MakeBox(int icon, const std::string& text);
+    BoxPtr MakeBox(int icon, const std::string& text);
     void Run(TouchBox& box);
+    void Retire(TouchBox* box);
     void ReturnToScanField() const;
 
     std::unique_ptr<QLabel> progress_;
     QPointer<QWidget> progressOwner_;
+    std::vector<QPointer<TouchBox>> closedBoxes_;  // retired, not yet deleted
     ScanBurstFilter bursts_;
 };

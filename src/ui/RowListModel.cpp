@@ -27,6 +27,8 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
     if (!list_.Active() || index.row() >= list_.RecordCount()) return {};
     if (role == Qt::BackgroundRole && marked_ && marked_(index.row())) return QColor(255, 214, 150);
     if (role != Qt::DisplayRole) return {};
+    if (const GridColumn& column = columns_[static_cast<size_t>(index.column())]; column.text)
+        return column.text(index.row());
     int field = FieldIndex(index.column());
     if (field < 0) return {};
     std::string_view text = list_.Data().Text(static_cast<size_t>(index.row()), static_cast<size_t>(field));

@@ -17,6 +17,8 @@ struct GridColumn {
     std::string field;
     QString title;
     int width;
+    // A column of the screen's own, not a field of the list: the text of each row.
+    std::function<QString(int row)> text = nullptr;
 };
 
 class RowListModel : public QAbstractTableModel {

@@ -117,14 +117,21 @@ void TFormAanvullen::BuildListTab() {
     TDMsales& dm = *DMsales;
     QTableView* lines =
         AddGridTab(PageControlAanvullen, "TabSheetAanvulBestel", "Aanvullijst", "DBGridAanvulBestelling");
-    RowListModel* model =
-        BindGrid(lines, dm.cdsDBsBestelitems,
-                 {{"aantal", "Aantal", 100}, {"apn", "APN", 100}, {"omschr", "Artikel", 400}}, kTitlePixels);
-    model->SetMarkedRows([this, model](int row) {
-        const RowData& rows = model->List().Data();
+    RowList& list = dm.cdsDBsBestelitems;
+    const auto shortInVan = [this, &list](int row) {
+        const RowData& rows = list.Data();
         const int apn = rows.FieldIndex("apn");
         return apn >= 0 && logic_.IsShortInVan(std::string(rows.Text(static_cast<size_t>(row), apn)));
-    });
+    };
+    // A line cut to the van's stock says so in its own row, in sight beside the article.
+    RowListModel* model =
+        BindGrid(lines, list,
+                 {{"aantal", "Aantal", 100},
+                  {"apn", "APN", 100},
+                  {"omschr", "Artikel", 210},
+                  {"", "Bus", 220, [shortInVan](int row) { return shortInVan(row) ? Q(kShortInVan) : QString(); }}},
+                 kTitlePixels);
+    model->SetMarkedRows(shortInVan);
 
     QWidget* why = MakePanel(lines->parentWidget(), "PanelAanvulWaarom");
     why->setFixedHeight(185);

@@ -5,6 +5,7 @@
 #include "context/Selection.h"
 #include "store/SalesDM.h"
 #include "visit/CustomerSelection.h"
+#include "visit/ListLineMarks.h"
 #include "visit/OrderLines.h"
 #include "visit/QuantityDialog.h"
 
@@ -18,6 +19,7 @@ void TReplenishment::FormShow() {
     dm.OpenSubcat();
     LocateVisitOrder("backorder");
     listOrder_ = dm.cdsDBsBestel.AsString("bestelnummer");
+    cutLines_ = LinesCutToVanStock(listOrder_);
     // The shelf check may have changed today's returns since the screen was last open.
     shownLine_.clear();
 }
@@ -81,10 +83,13 @@ void TReplenishment::ChangeListLineQuantity() {
     RowList& list = dm.cdsDBsBestelitems;
     if (list.IsEmpty()) return;
     const std::string apn = list.AsString("apn");
-    EditLineQuantity(list, " uit aanvullijst");
+    const TQuantityDialog dialog = EditLineQuantity(list, " uit aanvullijst");
     dm.ReopenCat();
     dm.ReopenBestelitems();
-    list.Locate("apn", apn);
+    const bool stillListed = list.Locate("apn", apn);
+    // Set to 0 is the representative's word: no suggestion brings the article back.
+    if (!stillListed && dialog.Tag == 1 && dialog.quantity == 0)
+        RememberSetToZero(listOrder_, static_cast<int>(LeadingWholeNumber(apn)));
     dm.ReopenAPNinfo();
     dm.cdsDBsAPNinfo.Locate("APN", apn);
 }
@@ -97,6 +102,10 @@ void TReplenishment::PageControlAanvullenChange(ReplenishmentTab shown) {
 
 void TReplenishment::SuggestList() {
     TDMsales& dm = *DMsales;
+    if (!VisitHistoryAvailable()) {
+        Person().Inform(kNoVisitHistory + ": er is niets voor te stellen.");
+        return;
+    }
     const std::vector<FinishedVisit> visits = SuggestionVisits(SelectedCustomer);
     if (visits.empty()) {
         Person().Inform("Nog geen eerdere bezoeken van deze klant: er is niets voor te stellen.");
@@ -104,10 +113,13 @@ void TReplenishment::SuggestList() {
     }
     const std::string order = dm.cdsDBsBestel.AsString("bestelnummer");
     const std::vector<Suggestion> suggestions = SuggestionsOf(visits, TakenBackToday(SelectedCustomer));
-    const SuggestionPlan plan = PlanSuggestions(suggestions, ArticleStates(suggestions, order));
+    const SuggestionPlan plan = PlanSuggestions(suggestions, ArticleStates(suggestions, SelectedCustomer, order));
     AddPlannedLines(order, plan.lines);
+    std::vector<int> cut;
     for (const PlannedLine& line : plan.lines)
-        if (line.shortInVan) cutLines_.insert(order + "/" + std::to_string(line.apn));
+        if (line.shortInVan) cut.push_back(line.apn);
+    RememberCutToVanStock(order, cut);
+    cutLines_.insert(cut.begin(), cut.end());
     ShowListsOn(dm.cdsDBsCat.AsString("cat"), dm.cdsDBsSubcat.AsString("subcat"));
     shownLine_.clear();
     FollowListLine();
@@ -123,8 +135,14 @@ void TReplenishment::FollowListLine() {
     lineHistory.reset();
     lineSum.clear();
     if (apn.empty()) return;
+    if (!VisitHistoryAvailable()) {
+        lineSum = kNoVisitHistory + ".";
+        return;
+    }
     lineHistory = ArticleSuggestion(SelectedCustomer, static_cast<int>(LeadingWholeNumber(apn)));
-    lineSum = SumText(*lineHistory) + (IsShortInVan(apn) ? "; te weinig in de bus" : "");
+    lineSum = SumText(*lineHistory) + (IsShortInVan(apn) ? "; " + kShortInVan : "");
 }
 
-bool TReplenishment::IsShortInVan(const std::string& apn) const { return cutLines_.count(listOrder_ + "/" + apn) > 0; }
+bool TReplenishment::IsShortInVan(const std::string& apn) const {
+    return cutLines_.count(static_cast<int>(LeadingWholeNumber(apn))) > 0;
+}

@@ -12,6 +12,9 @@
 
 enum class ReplenishmentTab { ToDo, List };
 
+// What a line cut to the van's stock says, in its own row of "Aanvullijst" and in its sum.
+inline const std::string kShortInVan = "te weinig in de bus";
+
 class TReplenishment {
 public:
     // Binds the category lists to the selected customer (leaving out what is on the
@@ -27,14 +30,16 @@ public:
     void ChangeListLineQuantity();
     void PageControlAanvullenChange(ReplenishmentTab shown);
     // "Voorstel": the articles the shop received in its last visits go onto the list with
-    // what it sold after them, each as an ordinary line; an article already listed keeps
-    // its quantity, and a line above what the van holds is cut to that and marked. Articles
-    // no longer delivered are named. Without earlier visits nothing changes.
+    // what it sold after them, less what was picked for it today, each as an ordinary line;
+    // an article already listed keeps its quantity, one set to 0 on this list stays off,
+    // and a line above what the van holds is cut to that and marked. Articles no longer
+    // delivered are named. Without earlier visits, or without the history, nothing changes.
     void SuggestList();
     // Follows the current line of "Aanvullijst": its article's last visits and the sum that
     // gives (or would give) its suggestion. Reads the store only when the line changed.
     void FollowListLine();
-    // Whether "Voorstel" cut this article's line to what the van holds.
+    // Whether "Voorstel" cut this article's line to what the van holds; kept with the list,
+    // so also after a restart.
     bool IsShortInVan(const std::string& apn) const;
 
     std::string title = "ZIVOSales // Aanvullen";
@@ -52,7 +57,7 @@ private:
     void ShowListsAt(const std::string& category, const std::string& subcategory, const std::string& apn);
     void ShowListsOn(const std::string& category, const std::string& subcategory);
 
-    std::string listOrder_;           // the backorder order shown
-    std::string shownLine_;           // order and article whose history is shown
-    std::set<std::string> cutLines_;  // order and article of lines cut to the van's stock
+    std::string listOrder_;   // the backorder order shown
+    std::string shownLine_;   // order and article whose history is shown
+    std::set<int> cutLines_;  // articles of the list whose line was cut to the van's stock
 };

@@ -1,6 +1,7 @@
 #include "visit/SuggestedList.h"
 
 #include "store/SalesDM.h"
+#include "visit/ListLineMarks.h"
 #include "visit/OrderLines.h"
 
 #include <algorithm>
@@ -84,14 +85,15 @@ SuggestionPlan PlanSuggestions(const std::vector<Suggestion>& suggestions,
         const int apn = suggestion.figures.apn;
         const auto found = articles.find(apn);
         const ArticleState state = found == articles.end() ? ArticleState{} : found->second;
-        if (state.listed || suggestion.quantity <= 0) continue;
+        const int missing = suggestion.quantity - std::max(state.picked, 0);
+        if (state.listed || state.setToZero || missing <= 0) continue;
         if (!state.known || state.outOfRange) {
             plan.notDeliverable.push_back("APN " + std::to_string(apn) +
                                           (state.description.empty() ? "" : " " + state.description));
             continue;
         }
-        PlannedLine line{apn, suggestion.quantity, suggestion.quantity, false};
-        if (state.available < suggestion.quantity) {
+        PlannedLine line{apn, missing, suggestion.quantity, false};
+        if (state.available < missing) {
             line.quantity = std::max(state.available, 0);
             line.shortInVan = true;
         }
@@ -121,13 +123,23 @@ std::vector<Suggestion> SuggestionsOf(const std::vector<FinishedVisit>& visits, 
     return suggestions;
 }
 
-std::map<int, ArticleState> ArticleStates(const std::vector<Suggestion>& suggestions, const std::string& listOrder) {
+std::map<int, ArticleState> ArticleStates(const std::vector<Suggestion>& suggestions, int customer,
+                                          const std::string& listOrder) {
     std::map<int, ArticleState> states;
     if (suggestions.empty()) return states;
     Connection& db = DMsales->DBsales;
     const std::string apns = "(" + ApnList(suggestions) + ")";
     const RowData listed = db.Query("select APN from bestelregels where bestelnummer=" + listOrder);
     for (size_t row = 0; row < listed.RowCount(); ++row) states[listed.Number(row, 0)].listed = true;
+    for (int apn : ArticlesSetToZero(listOrder)) states[apn].setToZero = true;
+    // A full pick takes the line off the list: what this visit, and an earlier one of the
+    // same working day, picked for the shop is not brought twice.
+    const RowData picked = db.Query(
+        "select r.APN,sum(r.aantal) from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
+        " where b.klantnummer=" +
+        std::to_string(customer) + " and b.levorderref='aanvul' and (b.status=0 or b.datum>='" +
+        FormatDatabaseDateTime(WorkingDayStart(CurrentWorkingDay())) + "') and r.APN in " + apns + " group by r.APN");
+    for (size_t row = 0; row < picked.RowCount(); ++row) states[picked.Number(row, 0)].picked = picked.Number(row, 1);
     // The article list leaves out what is tagged "ob", compared as the server compares.
     const RowData known = db.Query(
         "select APN,tag is not null and tag='ob',ifnull(omschrijving,'') from assortiment"

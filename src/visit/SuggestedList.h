@@ -42,6 +42,8 @@ std::string SumText(const Suggestion& suggestion);
 // What the store knows of a suggested article.
 struct ArticleState {
     bool listed = false;      // already on the replenishment list
+    bool setToZero = false;   // set to 0 on this list by the representative
+    int picked = 0;           // already picked for the customer this working day
     bool known = false;       // in the article list
     bool outOfRange = false;  // tagged "ob"
     std::string description;
@@ -60,9 +62,11 @@ struct SuggestionPlan {
     std::vector<std::string> notDeliverable;  // "APN 4711 Pindakaas", for the message
 };
 
-// Every article delivered at one of the visits gets a line, except one already listed
-// (the representative's quantity stays), one suggested at 0, and one tagged "ob" or
-// unknown (named instead). A line above what the van holds is cut to that, not below 0.
+// Every article delivered at one of the visits gets a line for what the suggestion asks
+// beyond what was picked for the shop today, except one already listed (the
+// representative's quantity stays), one set to 0 on this list, one with nothing left to
+// bring, and one tagged "ob" or unknown (named instead). A line above what the van holds
+// is cut to that, not below 0.
 SuggestionPlan PlanSuggestions(const std::vector<Suggestion>& suggestions, const std::map<int, ArticleState>& articles);
 // "APN 4711 Pindakaas en APN 99 niet meer leverbaar, niet voorgesteld".
 std::string NotDeliverableText(const std::vector<std::string>& names);
@@ -71,7 +75,9 @@ std::string NotDeliverableText(const std::vector<std::string>& names);
 std::vector<FinishedVisit> SuggestionVisits(int customer);
 TakenBackPieces TakenBackToday(int customer);
 std::vector<Suggestion> SuggestionsOf(const std::vector<FinishedVisit>& visits, const TakenBackPieces& today);
-std::map<int, ArticleState> ArticleStates(const std::vector<Suggestion>& suggestions, const std::string& listOrder);
+// The articles' states for the customer's list (its backorder order).
+std::map<int, ArticleState> ArticleStates(const std::vector<Suggestion>& suggestions, int customer,
+                                          const std::string& listOrder);
 // Adds the planned lines to the order as one statement, numbered after its last line.
 void AddPlannedLines(const std::string& order, const std::vector<PlannedLine>& lines);
 

@@ -97,7 +97,10 @@ VisitArticle FinishedVisit::Article(int apn) const {
     return at != articles.end() && at->apn == apn ? *at : VisitArticle{apn};
 }
 
+bool VisitHistoryAvailable() { return !DMsales->missingTables.LacksAny({"bezoekbestelling", "bezoekartikel"}); }
+
 bool FillVisitHistoryOnce() {
+    if (!VisitHistoryAvailable()) return false;
     if (Db().Query("select 1 from bezoekbestelling limit 1").RowCount() > 0) return false;
     // Orders finished by "Klaar" share their moment. Orders left without lines and a
     // discarded backorder (finished and counted as uploaded in one go) were no part of it.
@@ -111,8 +114,9 @@ bool FillVisitHistoryOnce() {
     return true;
 }
 
-void RecordVisit(const std::vector<int>& finishedOrders) {
-    if (finishedOrders.empty()) return;
+bool RecordVisit(const std::vector<int>& finishedOrders) {
+    if (!VisitHistoryAvailable()) return false;
+    if (finishedOrders.empty()) return true;
     std::string numbers;
     for (int order : finishedOrders) numbers += (numbers.empty() ? "" : ",") + std::to_string(order);
     AsOneUnit([&] {
@@ -121,9 +125,11 @@ void RecordVisit(const std::vector<int>& finishedOrders) {
         AddVisitsOf("b.bestelnummer in (" + numbers + ")");
         LetOldVisitsGo("klantnummer in (select klantnummer from bestelling where bestelnummer in (" + numbers + "))");
     });
+    return true;
 }
 
 std::vector<FinishedVisit> CustomerVisits(int customer, int last, std::optional<int> apn) {
+    if (!VisitHistoryAvailable()) return {};
     FillVisitHistoryOnce();
     const std::string ofCustomer = "klantnummer=" + std::to_string(customer);
     const RowData moments = Db().Query("select distinct " + kMoment + " from bezoekbestelling where " + ofCustomer +
@@ -135,12 +141,14 @@ std::vector<FinishedVisit> CustomerVisits(int customer, int last, std::optional<
 }
 
 std::vector<FinishedVisit> VisitsFinishedBetween(const LocalTime& from, const LocalTime& until) {
+    if (!VisitHistoryAvailable()) return {};
     FillVisitHistoryOnce();
     return ReadVisits("datum>=" + Quoted(FormatDatabaseDateTime(from)) + " and datum<" +
                       Quoted(FormatDatabaseDateTime(until)));
 }
 
 std::vector<Visit> VisitMomentsBetween(const LocalTime& from, const LocalTime& until) {
+    if (!VisitHistoryAvailable()) return {};
     FillVisitHistoryOnce();
     const RowData data = Db().Query("select distinct " + kMoment + ",klantnummer from bezoekbestelling where datum>=" +
                                     Quoted(FormatDatabaseDateTime(from)) + " and datum<" +

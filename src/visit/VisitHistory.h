@@ -44,10 +44,18 @@ struct FinishedVisit : Visit {
     VisitArticle Article(int apn) const;
 };
 
+// Whether the database holds the history's tables (an account that may not create tables
+// cannot have made them). Without them the history is empty and nothing is recorded.
+bool VisitHistoryAvailable();
+// What the screens that need the history say without it.
+inline const std::string kNoVisitHistory =
+    "De bezoekgeschiedenis is niet beschikbaar (de database mist de tabellen ervan)";
+
 // "Klaar" calls this inside its unit of work, right after it marked these orders of one
 // customer finished: the visit they make is added (the finished orders of the store
 // instead, when the history was still empty) and the customer's visits beyond kVisitsKept go.
-void RecordVisit(const std::vector<int>& finishedOrders);
+// False, and nothing recorded, without the history.
+bool RecordVisit(const std::vector<int>& finishedOrders);
 
 // The customer's last visits (at most `last`), oldest first. With an article, only that
 // article's figures are read.

@@ -3,6 +3,7 @@
 #include "counting/DayClose.h"
 #include "exchange/ListSync.h"
 #include "exchange/VanStockSync.h"
+#include "support/HistoryRows.h"
 #include "support/VisitFixture.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +236,7 @@ TEST_F(DayCloseTest, ACountBegunOnAnEarlierDayIsWipedAfterYesAndGoesOnAfterNo) {
     screen->FormShow();
     EXPECT_TRUE(person.events.empty()) << "the same day asks nothing";
 
-    SetFixedClock(LocalTime{2024, 3, 6, 0, 1, 0});
+    SetFixedClock(LocalTime{2024, 3, 6, 4, 1, 0});  // the next working day
     person.Answers({Answer::No});
     screen.emplace();
     screen->FormShow();
@@ -364,4 +365,48 @@ TEST_F(DayCloseTest, DifferencesMovedLineByLineAreThoseOfAFullWorkingOut) {
         EXPECT_EQ(screen->differences.totals, full.totals);
     }
     EXPECT_EQ(Column(screen->differences, 0), (Rows{"42", "123456", "4711", "77", "5000"}));
+}
+
+// A day close begun in the evening and saved after midnight is the report of the day it
+// began: its visits, returns and route; before 04:00 reopening it asks nothing.
+TEST_F(DayCloseTest, ACountBegunInTheEveningIsThatDaysReportAfterMidnight) {
+    AddHistoryVisit(direct, 40, "2024-03-05 03:50:00", 500, {{4711, 1}});  // the night before
+    AddHistoryVisit(direct, 325, "2024-03-05 22:00:00", 501, {{4711, 3, 1}});
+    AddHistoryVisit(direct, 12, "2024-03-06 00:05:00", 502, {{42, 2, 0, 1}});
+    AddOrder(1, 40, "restock", "2024-03-06 00:07:00");
+    AddLine(1, 1, 42, 2);
+    AddOrder(2, 325, "restock", "2024-03-06 04:10:00");  // the next working day
+    AddLine(2, 1, 4711, 5);
+    Exec("insert into routedag (datum,klantnummer,toegevoegd,reden) values('2024-03-05',325,1,null)");
+
+    SetFixedClock(LocalTime{2024, 3, 5, 23, 30, 0});
+    screen.emplace();
+    screen->FormShow();
+    Scan("4711", 2);
+    SetFixedClock(LocalTime{2024, 3, 6, 0, 10, 0});
+    person.events.clear();
+    screen.emplace();
+    screen->FormShow();
+    EXPECT_TRUE(person.events.empty()) << "the same working day asks nothing";
+    EXPECT_EQ(screen->title, "ZIVOSales // Dagafsluiting - 05-03-2024");
+    std::string path;
+    Document report;
+    person.Answers({Answer::Yes});  // shop 40 is still being visited
+    screen->SaveReport([&](const std::string& at, const Document& document) {
+        path = at;
+        report = document;
+    });
+    EXPECT_EQ(path, folder.Path() + "/bestel/20240306/Dagafsluiting20240305.pdf");
+    EXPECT_EQ(report.title, "Dagafsluiting 05-03-2024");
+    ASSERT_EQ(report.sections.size(), 4u);
+    EXPECT_EQ(report.sections[1].rows,
+              (std::vector<Rows>{{"42", "Caf\xe9 cr\xe8me", "0", "3"}, {"4711", "Pindakaas 350g", "1", "0"}}));
+    EXPECT_EQ(Column(report.sections[2], 0), (Rows{"40", "325", "12"}));
+    EXPECT_EQ(report.sections[3].totals, Rows{"Bezocht 2 van 3"});
+
+    SetFixedClock(LocalTime{2024, 3, 6, 4, 0, 0});
+    person.Answers({Answer::No});
+    screen.emplace();
+    screen->FormShow();
+    EXPECT_EQ(person.events.back(), "ask: De telling van 05-03-2024 wissen en opnieuw beginnen?");
 }

@@ -212,3 +212,72 @@ TEST_F(LoadCheckTest, PrintingSavesTheCheckAndTellsWhatStoppedThePrinter) {
               "inform: De printservice (CUPS) is niet bereikbaar. De laadcontrole is wel opgeslagen als " + savedAt}));
     EXPECT_EQ(LoadCheckOfDayText(LocalNow()).rfind("Laadcontrole opgeslagen op 05-03-2024 07:45", 0), 0u);
 }
+
+// The codes that counted nothing belong to their count: kept across a restart, gone with
+// "Nieuwe telling" and with an earlier day's count, never on the check of another count.
+TEST_F(LoadCheckTest, UnknownCodesAreKeptWithTheirCount) {
+    const std::vector<Rows> first = {{"555555", "geen artikel", "2"}};
+    Scan("555555");
+    Scan("4711");
+    Scan("555555");
+    Open();  // as after a restart
+    EXPECT_EQ(check->unknown.rows, first);
+    EXPECT_EQ(check->unknown.totals, Rows{"1 code niet geteld"});
+
+    person.events.clear();
+    person.Answers({Answer::Yes});
+    check->NewCount();
+    EXPECT_TRUE(check->unknown.rows.empty());
+    Open();
+    EXPECT_TRUE(check->unknown.rows.empty());
+
+    // A count of nothing but an unknown code is a count begun that day all the same.
+    Scan("666666");
+    SetFixedClock(LocalTime{2024, 3, 6, 7, 0, 0});
+    person.events.clear();
+    person.Answers({Answer::Yes});
+    Open();
+    EXPECT_EQ(person.events, Rows{"ask: De telling van 05-03-2024 wissen en opnieuw beginnen?"});
+    EXPECT_TRUE(check->unknown.rows.empty());
+
+    Scan("777777");
+    Document printed;
+    check->PrintCheck([](const std::string&, const Document&) {},
+                      [&](const Document& document) {
+                          printed = document;
+                          return std::string();
+                      });
+    ASSERT_EQ(printed.sections.size(), 2u);
+    EXPECT_EQ(printed.sections[1].rows, (std::vector<Rows>{{"777777", "geen artikel", "1"}}));
+}
+
+// While counting blind the check cannot be saved or printed: on paper it would show what
+// is expected.
+TEST_F(LoadCheckTest, BlindCountingIsFinishedBeforeTheCheckIsSavedOrPrinted) {
+    const std::string finishFirst =
+        "inform: Druk eerst op Klaar met tellen: zolang blind geteld wordt, kan de laadcontrole niet worden "
+        "opgeslagen of afgedrukt.";
+    check->SetBlind(true);
+    Scan("4711", 4);
+    int written = 0;
+    check->SaveCheck([&](const std::string&, const Document&) { ++written; });
+    check->PrintCheck([](const std::string&, const Document&) {},
+                      [&](const Document&) {
+                          ++written;
+                          return std::string();
+                      });
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(person.events, (Rows{finishFirst, finishFirst}));
+    EXPECT_TRUE(QueryRows("select * from laadcontrole").empty());
+
+    check->FinishCounting();
+    person.events.clear();
+    check->SaveCheck([&](const std::string&, const Document&) { ++written; });
+    check->PrintCheck([](const std::string&, const Document&) {},
+                      [&](const Document&) {
+                          ++written;
+                          return std::string();
+                      });
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(QueryRows("select regels,stuks from laadcontrole"), Rows{"1|4"});
+}

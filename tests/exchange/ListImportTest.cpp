@@ -1,6 +1,8 @@
 // Importing the downloaded article, customer and stock files into the real test server.
+#include "base/Errors.h"
 #include "base/TextFile.h"
 #include "exchange/ListSync.h"
+#include "exchange/TableImport.h"
 #include "exchange/VanStockSync.h"
 #include "support/TestDatabase.h"
 
@@ -107,4 +109,26 @@ TEST_F(ListImportTest, CheckDownloadedFileTellsWhyAFileCannotBeUsed) {
     EXPECT_FALSE(CheckDownloadedFile(CustomerListFilePath()));
     EXPECT_EQ(person.events, (std::vector<std::string>{"inform: " + CustomerListFilePath() + " is niet gevonden.",
                                                        "inform: " + CustomerListFilePath() + " heeft grootte 0."}));
+}
+
+// The server's bulk load passes over a row its table cannot take, and says so only in a
+// warning: the rows it took are counted, and fewer than were sent is a failed import.
+TEST_F(ListImportTest, ABulkLoadThatTakesFewerRowsThanSentFailsAndKeepsTheOldRows) {
+    Exec("create table proef (APN int not null, aantal int not null, unique key aantal (aantal))");
+    Exec("insert into proef values(1,1)");
+    {
+        TableImport import("proef", 2, "Proef", TableImport::Rows::BulkLoaded);
+        import.Offer(10, {SqlValue::Int(10), SqlValue::Int(5)}, true);
+        import.Offer(11, {SqlValue::Int(11), SqlValue::Int(5)}, true);  // the same `aantal`
+        try {
+            import.Commit();
+            ADD_FAILURE() << "the import passed over a row in silence";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(
+                std::string(error.what()).rfind("De database nam 1 van de 2 regels voor proef op: Duplicate entry", 0),
+                0u)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(QueryRows("select * from proef"), (std::vector<std::string>{"1|1"}));
 }

@@ -585,7 +585,7 @@ TEST_F(OrderUploadTest, AnAcceptanceThatCannotBeRecordedIsRecordedByALaterUpload
         "statement 1). De volgende upload legt het vast, zonder de bestelling opnieuw te versturen.";
     EXPECT_EQ(Placed(body), 1);
     EXPECT_EQ(Uploaded(123), "-");
-    EXPECT_EQ(ReadFileBytes(Marker(123)), "aangenomen\r\n");
+    EXPECT_EQ(ReadFileBytes(Marker(123)), "aangenomen\r\n2024-03-05 14:32:00\r\n");
     EXPECT_EQ(person.events, (std::vector<std::string>{"inform: " + told}));
     EXPECT_EQ(DayLogLines(),
               (std::vector<std::string>{kStamp + "Upload gelukt van " + Waiting("123.xml"), kStamp + told}));
@@ -613,7 +613,7 @@ TEST_F(OrderUploadTest, AnAcceptanceThatCannotBeRecordedIsRecordedByALaterUpload
     UploadOrders();
 
     EXPECT_EQ(peer.sim.RequestCount(Endpoint::Order), 1);
-    EXPECT_NE(Uploaded(123), "-");
+    EXPECT_EQ(Uploaded(123), "2024-03-05 14:32:00") << "the moment the web shop took it, from its marker";
     EXPECT_FALSE(FileExists(Waiting("123.xml")));
     EXPECT_FALSE(FileExists(Marker(123)));
     EXPECT_EQ(ReadFileBytes(Today("123202403051432.xml")), body);

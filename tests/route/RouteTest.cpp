@@ -228,6 +228,37 @@ TEST_F(RouteTest, ChoosingAShopSelectsItsCustomerAsTheCustomerListDoes) {
     EXPECT_EQ(SelectedCustomer, 2);
     EXPECT_EQ(person.events, Rows{"inform: Er is nog een klant geselecteerd. Die moet eerst Klaar gemeld of weggegooid "
                                   "worden voordat een andere klant gekozen kan worden."});
+
+    // The shop being visited is opened again as it is, without that refusal or a new selection.
+    person.events.clear();
+    next.SelectStop(1);
+    EXPECT_TRUE(next.ChooseStop());
+    EXPECT_EQ(SelectedCustomer, 2);
+    EXPECT_TRUE(person.events.empty());
+    EXPECT_EQ(QueryInt("select count(*) from bestelling where klantnummer=2 and status=0"), 4);
+}
+
+// A shop whose visit is in progress gets no reason, and one given before its visit began no
+// longer counts it as done for the day close.
+TEST_F(RouteTest, AShopBeingVisitedGetsNoReasonAndStaysOpen) {
+    Visited(1, "2024-02-28 09:00:00");
+    Visited(2, "2024-02-28 10:00:00");
+    TRoute route;
+    route.FormShow();
+    route.SelectStop(1);
+    route.NotVisited();
+    route.ChooseReason(0);  // Bakker: "Gesloten", before the visit began
+    route.SelectStop(1);
+    ASSERT_TRUE(route.ChooseStop());
+    route.FormShow();
+    route.SelectStop(IndexOf(route, 2));
+    route.NotVisited();
+    EXPECT_EQ(route.mode, RouteMode::Route);
+    EXPECT_EQ(person.events.back(),
+              "inform: Bakker wordt nu bezocht: de bestellingen zijn nog open. Meld ze eerst Klaar of gooi ze weg.");
+    const std::vector<RouteStop> stops = RouteOfDay(LocalNow());
+    EXPECT_EQ(Shown(stops), (Rows{"1 Albers open", "2 Bakker open"}));
+    EXPECT_EQ(std::count_if(stops.begin(), stops.end(), [](const RouteStop& s) { return s.Open(); }), 2);
 }
 
 TEST_F(RouteTest, ChoosingAShopWithOpenOrdersAgainResumesThem) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,50 @@ TEST_F(MessageBoxTest, ATapThatClosesTheBoxDuringAScanCutsNothingOffIt) {
         TypeWithEnter(scan + 5000, "3", kTypistGapMs);
         EXPECT_EQ(quantityField->text(), "3");
         EXPECT_EQ(quantityEnters, 1);
+    }
+}
+
+// The desktop still sends the keys typed right after the tap to the box's window until it
+// has moved the focus on: queued for the box when it closes, they are kept with the code,
+// wherever the tap fell in it and however fast the scanner types.
+TEST_F(MessageBoxTest, KeysOnTheirWayToAClosingBoxAreLoggedWithTheScan) {
+    const QString code = "8710000000130";
+    const std::string logged = " Scan niet verwerkt tijdens melding: " + code.toStdString() + "\r\n";
+    int quantityEnters = 0;
+    OnKeyDown(quantityField, Qt::Key_Return, [&] { ++quantityEnters; });
+    int n = 0;
+    for (int gap : {kScannerGapMs, 9}) {
+        for (int inBox : {1, 3, 6}) {
+            SCOPED_TRACE(std::to_string(gap) + " ms, " + std::to_string(inBox) + " in the box");
+            quantityField->clear();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            scanField->setFocus();
+            const uint64_t scan = 200000 + 10000 * static_cast<uint64_t>(n++);
+            const auto keyTime = [&](int i) { return scan + static_cast<uint64_t>(gap * i); };
+            WhenBoxIsUp([&](QMessageBox& box) {
+                for (int i = 0; i < inBox; ++i) KeyAt(keyTime(i), code[i].unicode(), code.mid(i, 1), KeysOf(box));
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                        box.windowHandle(), static_cast<ulong>(keyTime(inBox)), type, code[inBox].unicode(),
+                        Qt::NoModifier, code.mid(inBox, 1));
+                QTest::mouseClick(box.buttons().first(), Qt::LeftButton);  // the person's tap
+            });
+            TypeWithEnter(scan - 1000, "999999", kScannerGapMs);
+            QApplication::processEvents();  // the key on its way comes in now
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            for (int i = inBox + 1; i < code.size(); ++i) KeyAt(keyTime(i), code[i].unicode(), code.mid(i, 1));
+            KeyAt(keyTime(static_cast<int>(code.size())), Qt::Key_Return, "\r");
+            QApplication::processEvents();
+
+            EXPECT_EQ(quantityField->text(), "");
+            EXPECT_EQ(quantityEnters, 0);
+            const std::string log = DayLog();
+            int lines = 0;
+            for (size_t at = log.find(logged); at != std::string::npos; at = log.find(logged, at + 1)) ++lines;
+            EXPECT_EQ(lines, n) << log;
+        }
     }
 }
 

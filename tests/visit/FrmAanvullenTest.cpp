@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_F(FrmAanvullenTest, FollowsTheLayoutTable) {
     EXPECT_EQ(Tabs()->widget(0)->objectName(), "TabSheetAanvulAPNs");
     EXPECT_EQ(Tabs()->widget(1)->objectName(), "TabSheetAanvulBestel");
     EXPECT_EQ(GridTitles("DBGridArtikel"), (Lines{"APN 100", "Artikel 400", "Voorraad 110"}));
-    EXPECT_EQ(GridTitles("DBGridAanvulBestelling"), (Lines{"Aantal 100", "APN 100", "Artikel 400"}));
+    EXPECT_EQ(GridTitles("DBGridAanvulBestelling"), (Lines{"Aantal 100", "APN 100", "Artikel 210", "Bus 220"}));
     EXPECT_EQ(GridTitles("DBGridCat").at(0).substr(0, 9), "Categorie");
     EXPECT_EQ(GridTitles("DBGridSubcat").at(0).substr(0, 12), "Subcategorie");
     EXPECT_EQ(Find("DBGridArtikel")->toolTip(), "Voorraad is in het magazijn, niet in de bus");
@@ -157,4 +158,25 @@ TEST_F(FrmAanvullenTest, VoorstelFillsTheListAndEachLineShowsWhy) {
     QTest::mouseClick(picking.findChild<QPushButton*>("ButtonGepaktOK"), Qt::LeftButton);
     EXPECT_EQ(OrderLines(OrderOfKind("aanvul")), Lines{"1|101|11"});
     EXPECT_EQ(OrderLines(backorder), Lines{"2|103|1"});
+}
+
+// A line "Voorstel" cut to the van's stock says so in its own row, in sight of anyone who
+// reads the list, and still after the program started again.
+TEST_F(FrmAanvullenTest, ALineCutToTheVansStockSaysSoInItsOwnRow) {
+    AddHistoryVisit(direct, 12, "2024-02-27 10:00:00", 501, {{101, 12}, {103, 9}});
+    Exec("insert into voorraad values(101,50),(103,4)");
+    QTest::mouseClick(Find<QPushButton>("ButtonAanvulVoorstel"), Qt::LeftButton);
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(GridColumn("DBGridAanvulBestelling", 1), (Lines{"103", "101"}));
+    EXPECT_EQ(GridColumn("DBGridAanvulBestelling", 3), (Lines{"te weinig in de bus", ""}));
+    auto* grid = Find<QTableView>("DBGridAanvulBestelling");
+    EXPECT_LE(grid->columnViewportPosition(3) + grid->columnWidth(3), grid->viewport()->width()) << "all in sight";
+
+    EXPECT_LE(grid->fontMetrics().horizontalAdvance("te weinig in de bus") + 8, grid->columnWidth(3));
+
+    form->close();
+    form.reset();  // as after a restart
+    ShowForm();
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(GridColumn("DBGridAanvulBestelling", 3), (Lines{"te weinig in de bus", ""}));
 }

@@ -3,6 +3,8 @@
 // against the store.
 #include "context/Selection.h"
 #include "support/HistoryRows.h"
+#include "visit/Picking.h"
+#include "visit/QuantityDialog.h"
 #include "visit/Replenishment.h"
 #include "visit/SuggestedList.h"
 #include "visit/VisitTest.h"
@@ -32,7 +34,8 @@ struct SuggestionCase {
 
 void PrintTo(const SuggestionCase& c, std::ostream* out) { *out << c.name; }
 
-class SuggestedListTest : public VisitTest, public ::testing::WithParamInterface<SuggestionCase> {
+// A shop with articles in its categories, the van's stock, and another customer's orders.
+class SuggestionStore : public VisitTest {
 protected:
     void SetUp() override {
         VisitTest::SetUp();
@@ -58,6 +61,8 @@ protected:
     TReplenishment screen;
     int backorder = 0;
 };
+
+class SuggestedListTest : public SuggestionStore, public ::testing::WithParamInterface<SuggestionCase> {};
 
 TEST_P(SuggestedListTest, SuggestsTheMeanOfWhatWasSoldAfterEachOfTheLastVisits) {
     const SuggestionCase& c = GetParam();
@@ -169,3 +174,96 @@ TEST(SuggestionArithmetic, MeansAreWrittenWithADecimalComma) {
     EXPECT_EQ(sum({1, 0, 0, 0}, {2, 0, 0, 0}), "geleverd 1, 0, 0, 0; terug 2, 0, 0, 0; verkocht gemiddeld -0,25 -> 0");
 }
 }  // namespace
+
+// "Voorstel" again later in the visit: what was picked for the shop this working day, or set
+// to 0 by the representative, is not brought twice; an article picked in part is suggested
+// for what is still missing. Steps: "V" Voorstel, "P<apn>:<n>" n picked by scan, "Z<apn>" set
+// to 0 with "Wijzig", "E<apn>:<n>" n delivered at an earlier visit (09:00) of the day.
+struct AgainCase {
+    const char* name;
+    std::vector<std::string> steps;
+    Lines list;    // "apn|aantal" of the backorder order, by line number
+    Lines picked;  // "apn|aantal" of the open "aanvul" order
+};
+
+void PrintTo(const AgainCase& c, std::ostream* out) { *out << c.name; }
+
+class SuggestedAgainTest : public SuggestionStore {
+protected:
+    void Run(const std::string& step) {
+        const auto colon = step.find(':');
+        const std::string apn = step.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+        const int pieces = colon == std::string::npos ? 0 : std::stoi(step.substr(colon + 1));
+        switch (step[0]) {
+            case 'V':
+                screen.FormShow();
+                screen.SuggestList();
+                break;
+            case 'P': {
+                TPicking picking;
+                picking.FormShow();
+                picking.scanText = apn;
+                picking.CheckScannedArticle(true);
+                picking.quantity = pieces;
+                picking.RecordPick();
+                break;
+            }
+            case 'Z':
+                screen.FormShow();
+                screen.PageControlAanvullenChange(ReplenishmentTab::List);
+                ASSERT_TRUE(dm.cdsDBsBestelitems.Locate("apn", apn));
+                person.OnShow(Screen::NewAantal, [this] {
+                    person.Shown<TQuantityDialog>().quantity = 0;
+                    person.Shown<TQuantityDialog>().Confirm();
+                });
+                screen.ChangeListLineQuantity();
+                break;
+            case 'E':
+                AddOrder(950, 12, "aanvul", "2024-03-05 09:00:00", 1);
+                AddLine(950, 1, std::stoi(apn), pieces);
+                break;
+        }
+    }
+    Lines Picked() {
+        return QueryRows("select apn,aantal from bestelregels where bestelnummer=" +
+                         std::to_string(OrderOfKind("aanvul")) + " order by linenummer");
+    }
+};
+
+class SuggestedAgainCases : public SuggestedAgainTest, public ::testing::WithParamInterface<AgainCase> {};
+
+TEST_P(SuggestedAgainCases, NothingIsEverBroughtTwice) {
+    const AgainCase& c = GetParam();
+    SetFixedClock(LocalTime{2024, 3, 5, 15, 0, 0});
+    AddHistoryVisit(direct, 12, "2024-02-27 10:00:00", 500, {{101, 12}, {103, 9}});
+    person.standingAnswer = Answer::Yes;
+    for (const std::string& step : c.steps) {
+        SCOPED_TRACE(step);
+        Run(step);
+    }
+    EXPECT_EQ(List(), c.list);
+    EXPECT_EQ(Picked(), c.picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuggestedAgainCases,
+    ::testing::Values(AgainCase{"PressedTwice", {"V", "V"}, {"101|12", "103|4"}, {}},
+                      AgainCase{"AllPickedThenPressed", {"V", "P101:12", "V"}, {"103|4"}, {"101|12"}},
+                      AgainCase{"PartPickedThenPressed", {"V", "P101:5", "V"}, {"101|7", "103|4"}, {"101|5"}},
+                      // The van held 4 of the 9 the shop sells: the 5 still missing are
+                      // suggested again, cut to what the van holds now.
+                      AgainCase{"ShortLinePickedThenPressed", {"V", "P103:4", "V"}, {"101|12", "103|0"}, {"103|4"}},
+                      AgainCase{"SetToZeroThenPressed", {"V", "Z101", "V"}, {"103|4"}, {}},
+                      AgainCase{"PartPickedRestSetToZero", {"V", "P101:5", "Z101", "V"}, {"103|4"}, {"101|5"}},
+                      AgainCase{"EarlierVisitOfTheDay", {"E101:8", "V"}, {"101|4", "103|4"}, {}}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// The lines cut to the van's stock stay marked across a restart of the screen and program.
+TEST_F(SuggestedAgainTest, ACutLineStaysMarkedAfterARestart) {
+    AddHistoryVisit(direct, 12, "2024-02-27 10:00:00", 500, {{101, 12}, {103, 9}});
+    Run("V");
+    TReplenishment restarted;
+    restarted.FormShow();
+    EXPECT_TRUE(restarted.IsShortInVan("103"));
+    EXPECT_FALSE(restarted.IsShortInVan("101"));
+}
