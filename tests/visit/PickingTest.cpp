@@ -530,15 +530,6 @@ protected:
                  std::to_string(apn) + ",4)");
         screen.FormShow();
     }
-    static std::string Render(const RowData& rows) {
-        std::string text;
-        for (size_t row = 0; row < rows.RowCount(); ++row) {
-            for (size_t column = 0; column < rows.fields.size(); ++column)
-                text += rows.IsNull(row, column) ? "<null>|" : std::string(rows.Text(row, column)) + "|";
-            text += "\n";
-        }
-        return text;
-    }
     // The list and its cursor as shown, beside what reading its query now gives.
     void ExpectAsRead(RowList& list) {
         SCOPED_TRACE(list.Name());

@@ -27,6 +27,16 @@ protected:
         return QueryRows("select linenummer,apn,aantal from bestelregels where bestelnummer=" + std::to_string(order) +
                          " order by linenummer");
     }
+    // Every row of a result, a cell per field ("<null>" for null), a line per row.
+    static std::string Render(const RowData& rows) {
+        std::string text;
+        for (size_t row = 0; row < rows.RowCount(); ++row) {
+            for (size_t column = 0; column < rows.fields.size(); ++column)
+                text += rows.IsNull(row, column) ? "<null>|" : std::string(rows.Text(row, column)) + "|";
+            text += "\n";
+        }
+        return text;
+    }
     // One field of every row, in list order.
     static std::vector<std::string> Column(const RowList& list, const std::string& field) {
         std::vector<std::string> values;
