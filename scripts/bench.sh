@@ -35,7 +35,12 @@ record a pick, 200 to pick|RecordOnePick/200|empty transaction|EmptyTransaction
 day-close scan, differences shown|OneScan/counted:20000/differences:1|empty transaction|EmptyTransaction
 EAN lookup|EanLookup|bare indexed lookup|IndexedLookup
 van stock import|BM_ImportVanStock|LOAD DATA|BM_LoadDataVanStock
-assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment'
+assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment
+Klaar, 4 orders of 200 lines|FinishVisitOfFourLargeOrders|files and transaction|FourOrdersFilesAndOneTransaction
+upload of 100 orders|UploadWaitingOrders|100 bare POSTs|PostTheSameOrderFiles
+open the 50,000-article lists|OpenTheArticleLists|bare indexed lookup|IndexedLookup
+OK for one article typed|AddOneArticleByHand|empty transaction|EmptyTransaction
+Voorstel, 12 visits of 500|SuggestForTwelveVisitsOf500Articles|empty transaction|EmptyTransaction'
 
 # A benchmark's median in ms: of its repetitions where it repeats, else of its timed
 # iterations (the counter median_ms), else the mean of its iterations.
