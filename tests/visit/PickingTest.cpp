@@ -536,7 +536,7 @@ protected:
         // A correction whose article left the picked list closes the batch codes, as the
         // failed search for it after reading the lists again does.
         if (!list.Active()) return;
-        EXPECT_EQ(Render(list.Data()), Render(list.Query().TakeResult()));
+        EXPECT_EQ(RenderRows(list.Data()), RenderRows(list.Query().TakeResult()));
     }
     void Pick(int apn, int quantity) {
         screen.scanText = std::to_string(apn);

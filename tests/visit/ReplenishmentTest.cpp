@@ -193,12 +193,8 @@ protected:
         Exec("insert into voorraad values(303,2),(306,5)");
     }
     std::string Lists() {
-        std::string text;
-        for (RowList* list :
-             {&dm.cdsDBsCat, &dm.cdsDBsSubcat, &dm.cdsDBsAPNinfo, &dm.cdsDBsBestelitems, &dm.cdsDBsBestelSN})
-            text += list->Name() + (list->Active() ? " at " + std::to_string(list->RecNo()) + "\n" : " closed\n") +
-                    Render(list->Data());
-        return text;
+        return RenderLists(
+            {&dm.cdsDBsCat, &dm.cdsDBsSubcat, &dm.cdsDBsAPNinfo, &dm.cdsDBsBestelitems, &dm.cdsDBsBestelSN});
     }
     void ReadEverythingAgain(const std::string& category, const std::string& subcategory, const std::string& apn) {
         dm.ReopenCat();
