@@ -1,13 +1,18 @@
 // "Klaar" at the end of a large visit: four open orders of 200 lines each, in a store of
 // realistic size, finished with the backup, both order files per order, the day log and
 // the visit in the history (the customer's twelve visits kept).
+#include "base/TextFile.h"
+#include "context/DayLog.h"
 #include "context/Selection.h"
+#include "context/Settings.h"
 #include "exchange/FinishOrders.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
 #include "visit/VisitHistory.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 namespace {
 constexpr int kFirstOrder = 100001;
@@ -71,6 +76,47 @@ void FinishVisitOfFourLargeOrders(benchmark::State& state) {
         state.SkipWithError("the visit was not finished");
 }
 BENCHMARK(FinishVisitOfFourLargeOrders)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The floor of "Klaar": what it cannot do without. The same files (the backup, then the text
+// record and the XML order file of each order) written with the same bytes, each flushed
+// and renamed into place, their folders flushed once, and one transaction that marks the
+// same four orders of 200 lines finished.
+void FourOrdersFilesAndOneTransaction(benchmark::State& state) {
+    BenchDatabase& data = Data();
+    FakePerson person;
+    const auto orderFiles = [] {
+        std::vector<std::filesystem::path> found;
+        for (const std::string& folder : {TodayFolder(), BestelFolder()})
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (entry.is_regular_file() && entry.path().filename() != "LogVandaag.txt")
+                    found.push_back(entry.path());
+        return found;
+    };
+    for (const auto& path : orderFiles()) std::filesystem::remove(path);
+    AddVisit(data.Direct());
+    SelectedCustomer = kCustomer;
+    person.Answers({Answer::Yes, Answer::Yes});
+    FinishCustomerOrders();
+    std::vector<std::pair<std::string, std::string>> files;  // path and bytes, as "Klaar" left them
+    for (const auto& path : orderFiles()) files.emplace_back(path.string(), ReadFileBytes(path.string()));
+    const std::string orders = "bestelnummer>=" + std::to_string(kFirstOrder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        data.Direct().Execute("update bestelling set status=0 where " + orders);
+        state.ResumeTiming();
+        {
+            FolderFlushes flushes;
+            for (const auto& [path, bytes] : files) WriteFileBytes(path, bytes, path.ends_with(".xml"));
+            flushes.Flush();
+        }
+        Transaction unit(data.Dm().DBsales);
+        data.Dm().DBsales.Execute("update bestelling set status=1,datum=now() where status=0 and " + orders);
+        unit.Commit();
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    if (files.size() != 9) state.SkipWithError("Klaar did not leave a backup and eight order files");
+}
+BENCHMARK(FourOrdersFilesAndOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -94,6 +94,17 @@ void AddOneArticleByHand(benchmark::State& state) {
 }
 BENCHMARK(AddOneArticleByHand)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// Opening the screen in that store: the categories, the first category's subcategories and
+// the first subcategory's articles, each leaving out what is on the customer's list.
+void OpenTheArticleLists(benchmark::State& state) {
+    BenchDatabase& data = Data();
+    FakePerson person;
+    TReplenishment screen;
+    for (auto _ : state) screen.FormShow();
+    if (data.Dm().cdsDBsAPNinfo.IsEmpty()) state.SkipWithError("no articles listed");
+}
+BENCHMARK(OpenTheArticleLists)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Each iteration shows another line: its history is read and its chart drawn.
 void WhyOfOneLine(benchmark::State& state) {
     BenchDatabase& data = Data();

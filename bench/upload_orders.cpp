@@ -4,6 +4,7 @@
 #include "context/DayLog.h"
 #include "context/Settings.h"
 #include "exchange/OrderUpload.h"
+#include "net/WebClient.h"
 #include "support/BenchData.h"
 #include "support/OrderFileText.h"
 #include "support/WebshopPeer.h"
@@ -77,6 +78,28 @@ void UploadWaitingOrders(benchmark::State& state) {
     state.counters["orders"] = kOrders;
 }
 BENCHMARK(UploadWaitingOrders)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor of the upload: the same 100 order files posted as they are to the same peer,
+// each on a connection of its own, with nothing else around them.
+void PostTheSameOrderFiles(benchmark::State& state) {
+    UploadBench bench;
+    bench.MakeOrdersWait();
+    std::vector<std::string> bodies;
+    for (int order = 1; order <= kOrders; ++order)
+        bodies.push_back(ReadFileBytes(Settings.ExeFolder + "/bestel/" + std::to_string(order) + ".xml"));
+    const std::string address = "https://" + Settings.Domein + "/site/api/busxml.php";
+    for (auto _ : state) {
+        for (const std::string& body : bodies) {
+            ConfigureHttpClient(Settings.filtoken);
+            WebClient& client = IdHTTP();
+            client.user = Settings.filuser;
+            client.contentType = "text/xml;charset=iso-8859-1";
+            if (client.Post(address, body).status != 200) state.SkipWithError("the peer did not take an order");
+        }
+    }
+    state.counters["orders"] = kOrders;
+}
+BENCHMARK(PostTheSameOrderFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -37,7 +37,12 @@ EAN lookup|EanLookup|bare indexed lookup|IndexedLookup
 queue a signed note's mail, 200 lines|QueueDeliveryNoteMailOf200Lines|empty transaction|EmptyTransaction
 van stock import|BM_ImportVanStock|LOAD DATA|BM_LoadDataVanStock
 assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment
-delivery note on the 80 mm roll|RollPdfOf200Lines|the same note on A4|A4PdfOf200Lines'
+delivery note on the 80 mm roll|RollPdfOf200Lines|the same note on A4|A4PdfOf200Lines
+Klaar, 4 orders of 200 lines|FinishVisitOfFourLargeOrders|files and transaction|FourOrdersFilesAndOneTransaction
+upload of 100 orders|UploadWaitingOrders|100 bare POSTs|PostTheSameOrderFiles
+open the 50,000-article lists|OpenTheArticleLists|bare indexed lookup|IndexedLookup
+OK for one article typed|AddOneArticleByHand|empty transaction|EmptyTransaction
+Voorstel, 12 visits of 500|SuggestForTwelveVisitsOf500Articles|empty transaction|EmptyTransaction'
 
 # A benchmark's median in ms: of its repetitions where it repeats, else of its timed
 # iterations (the counter median_ms), else the mean of its iterations.

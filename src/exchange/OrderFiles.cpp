@@ -9,6 +9,7 @@
 #include "store/SalesDM.h"
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace {
@@ -25,6 +26,19 @@ std::string CustomerLine(const std::string& klantnummer) {
         customer.AsString("klantnummer") + ", " + customer.AsString("achternaam") + " " + customer.AsString("plaats");
     TDMsales::CloseList(dm.cdsDBsKlant);
     return line;
+}
+
+// The first batch code of each line of the order, by line number, as the batch-code list
+// shows it on that line: one read for all lines instead of one per line.
+std::map<int, std::optional<std::string>> FirstBatchCodes(const std::string& bestelnummer) {
+    const RowData codes =
+        DMsales->DBsales.Query("select linenummer,serienummer from bestelserienrs where bestelnummer=" + bestelnummer +
+                               " order by linenummer,APN,serienummer");
+    std::map<int, std::optional<std::string>> first;
+    for (size_t row = 0; row < codes.RowCount(); ++row)
+        first.try_emplace(codes.Number(row, 0),
+                          codes.IsNull(row, 1) ? std::nullopt : std::optional<std::string>(codes.Text(row, 1)));
+    return first;
 }
 
 // One element of the XML order file; the value is escaped, so that a token or batch code
@@ -61,8 +75,7 @@ std::string OrderRecordPath(const std::string& bestelnummer) { return TodayFolde
 void WriteOrderFiles() {
     TDMsales& dm = *DMsales;
     const RowList& order = dm.cdsDBsBestel;
-    RowList& lines = dm.cdsDBsBestelitems;
-    const RowList& batchCodes = dm.cdsDBsBestelSN;
+    const RowData& lines = dm.cdsDBsBestelitems.Data();
 
     const OrderKind kind = OrderKindFor(order.AsString("levorderref"));
     const std::optional<LocalTime> date = order.AsDateTime("datum");
@@ -81,19 +94,26 @@ void WriteOrderFiles() {
                                  Element("Orderref", kind.text + " " + orderDate + " (medewerker " + employee + ")"),
                                  Element("username", customer) + Element("password", Settings.filtoken),
                                  Element("afhalenfiliaal", kind.pickupBranch)};
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        const long long stored = lines.AsInteger("aantal");
+    // The lines are read from the list as it stands, its cursor and the batch-code list
+    // left where they are.
+    const auto batchCodes = FirstBatchCodes(number);
+    const auto column = [&lines](const char* field) { return static_cast<size_t>(lines.FieldIndex(field)); };
+    const size_t apnColumn = column("apn"), quantityColumn = column("aantal"), lineColumn = column("linenummer"),
+                 descriptionColumn = column("omschr");
+    for (size_t line = 0; line < lines.RowCount(); ++line) {
+        const long long stored = lines.Number(line, quantityColumn);
         if (stored == 0) continue;
         const long long quantity = kind.negative ? -stored : stored;
-        const bool hasBatchCode = !batchCodes.IsNull("serienummer");
-        const std::string batchCode = batchCodes.AsString("serienummer");
+        const auto found = batchCodes.find(lines.Number(line, lineColumn));
+        const std::optional<std::string> batchCode = found == batchCodes.end() ? std::nullopt : found->second;
+        const std::string apn(lines.Text(line, apnColumn));
         xml.push_back("<Line>");
-        xml.push_back(Element("ProdCode", lines.AsString("apn")));
+        xml.push_back(Element("ProdCode", apn));
         xml.push_back(Element("Aantal", std::to_string(quantity)));
-        if (hasBatchCode) xml.push_back(Element("Serienummer", batchCode));
+        if (batchCode) xml.push_back(Element("Serienummer", *batchCode));
         xml.push_back("</Line>");
-        record.push_back(ZeroPadded(quantity, 4) + "  " + ZeroPadded(lines.AsInteger("apn"), 4) + "  " + batchCode +
-                         "  " + lines.AsString("omschr"));
+        record.push_back(ZeroPadded(quantity, 4) + "  " + ZeroPadded(lines.Number(line, apnColumn), 4) + "  " +
+                         batchCode.value_or("") + "  " + std::string(lines.Text(line, descriptionColumn)));
     }
     xml.push_back("</Order>");
     record.emplace_back();

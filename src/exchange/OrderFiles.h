@@ -25,6 +25,7 @@ std::string OrderRecordPath(const std::string& bestelnummer);
 // Writes the day-log line, the text record and the XML order file of the current order of
 // cdsDBsBestel, with its lines of a quantity other than 0 and the first batch code of each.
 // Existing files are replaced; a missing day folder is created. The XML order file holds
-// the web token and is readable by its owner only. Moves through the order's lines, not
-// through the order list; opens and closes the customer list on the order's customer.
+// the web token and is readable by its owner only. Reads the order's lines as listed and
+// all their batch codes at once, moving neither list; opens and closes the customer list
+// on the order's customer.
 void WriteOrderFiles();

@@ -171,7 +171,10 @@ void TDMsales::WireCascades() {
     wire(cdsDBsBestelitems, [this] { CloseBestelSN(); }, [this] { OpenBestelSN(); });
     wire(cdsDBsDestroy, [this] { CloseDestroyIt(); }, [this] { OpenDestroyIt(); });
     wire(cdsDBsCat, [this] { CloseSubcat(); }, [this] { OpenSubcat(); });
-    wire(cdsDBsSubcat, [this] { CloseAPNinfo(); }, [this] { FilterAPNinfo(backorderCustomer_); });
+    // Opening the subcategories runs both after-handlers: the articles are read once.
+    wire(cdsDBsSubcat, [this] { CloseAPNinfo(); }, [this] {
+        if (!cdsDBsAPNinfo.Active()) FilterAPNinfo(backorderCustomer_);
+    });
     // clang-format on
 }
 

@@ -191,6 +191,8 @@ const std::vector<LookupIndex> kLookupIndexes = {
     {"bestelregels", "zivo_apn", {"APN"}},
     {"bestelserienrs", "zivo_bestelnummer", {"bestelnummer", "linenummer"}},
     {"bestelling", "zivo_status_klant", {"status", "klantnummer"}},
+    // The replenishment screen's categories, subcategories and articles read from it alone.
+    {"assortiment", "zivo_cat_subcat", {"cat", "subcat", "APN"}},
 };
 
 // The names here are our own constants, so they are written into the text. (The
@@ -207,12 +209,14 @@ bool HasColumns(Connection& db, const LookupIndex& index) {
     return true;
 }
 
-// True when some index of the table already starts with the first of these columns.
+// True when some index of the table already starts with these columns, in this order.
 bool IsCovered(Connection& db, const LookupIndex& index) {
+    std::string wanted;
+    for (const auto& column : index.columns) wanted += (wanted.empty() ? "" : ",") + column;
     RowData found = db.Query(
-        "select 1 from information_schema.statistics where table_schema=database()"
-        " and table_name='" +
-        std::string(index.table) + "' and column_name='" + index.columns.front() + "' and seq_in_index=1");
+        "select 1 from information_schema.statistics where table_schema=database() and table_name='" +
+        std::string(index.table) + "' group by index_name having lower(substring_index(group_concat(column_name" +
+        " order by seq_in_index),',', " + std::to_string(index.columns.size()) + "))=lower('" + wanted + "')");
     return found.RowCount() > 0;
 }
 }  // namespace

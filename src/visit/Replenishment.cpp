@@ -9,6 +9,8 @@
 #include "visit/OrderLines.h"
 #include "visit/QuantityDialog.h"
 
+#include <algorithm>
+
 void TReplenishment::FormShow() {
     TDMsales& dm = *DMsales;
     title = "ZIVOSales // Aanvullen - " + SelectedCustomerText;
@@ -20,6 +22,7 @@ void TReplenishment::FormShow() {
     LocateVisitOrder("backorder");
     listOrder_ = dm.cdsDBsBestel.AsString("bestelnummer");
     cutLines_ = LinesCutToVanStock(listOrder_);
+    lineOrder_.reset();
     // The shelf check may have changed today's returns since the screen was last open.
     shownLine_.clear();
 }
@@ -30,23 +33,60 @@ void TReplenishment::AddToReplenishmentList() {
     const std::string apn = dm.cdsDBsAPNinfo.AsString("APN");
     const std::string category = dm.cdsDBsCat.AsString("cat");
     const std::string subcategory = dm.cdsDBsSubcat.AsString("subcat");
-    if (dm.cdsDBsBestelitems.Locate("apn", apn))
+    if (dm.cdsDBsBestelitems.Locate("apn", apn)) {
         Person().Inform("Dit artikel is al geweest, gebruik wijzigen op het andere tabblad.");
-    else
-        InsertListLine(apn);
-    ShowListsAt(category, subcategory, apn);
+        ShowListsAt(category, subcategory, apn);
+    } else {
+        const std::string order = dm.cdsDBsBestel.AsString("bestelnummer");
+        const int line = InsertListLine(order, apn);
+        if (!ShowAddedLine(order, line, apn)) ShowListsAt(category, subcategory, apn);
+    }
     quantity = 1;
     focus = FocusRequest::QuantityField;
 }
 
-void TReplenishment::InsertListLine(const std::string& apn) {
+int TReplenishment::InsertListLine(const std::string& order, const std::string& apn) {
     TDMsales& dm = *DMsales;
-    const std::string order = dm.cdsDBsBestel.AsString("bestelnummer");
     const int line = NextLineNumber(order);
     dm.ResetQueryTrans();
     dm.DBsQueryTrans.Add("insert into bestelregels values(" + order + "," + std::to_string(line) + "," + apn + "," +
                          std::to_string(quantity) + ")");
     dm.DBsQueryTrans.ExecSQL();
+    return line;
+}
+
+// What adding a line did, shown without reading the large lists again: the article leaves
+// "Te doen" and its line joins "Aanvullijst" where reading the list would put it. The
+// category and subcategory lists keep their rows as long as the subcategory still offers
+// another article. Returns false, changing nothing, when that cannot be told from the lists.
+bool TReplenishment::ShowAddedLine(const std::string& order, int line, const std::string& apn) {
+    TDMsales& dm = *DMsales;
+    RowList& articles = dm.cdsDBsAPNinfo;
+    RowList& lines = dm.cdsDBsBestelitems;
+    if (!articles.Active() || articles.RecordCount() < 2 || articles.AsString("APN") != apn) return false;
+    if (!lines.Active() || dm.cdsDBsBestel.AsString("bestelnummer") != order) return false;
+    if (!lineOrder_) lineOrder_ = OrderLineOrder::Read();
+    if (!lineOrder_) return false;
+
+    const std::string lineText = std::to_string(line), quantityText = std::to_string(quantity);
+    const std::string description = articles.AsString("omschrijving"), category = articles.AsString("cat"),
+                      subcategory = articles.AsString("subcat");
+    const std::pair<std::string_view, std::string_view> cells[] = {
+        {"bestelnummer", order}, {"linenummer", lineText}, {"aantal", quantityText}, {"apn", apn},
+        {"omschr", description}, {"cat", category},        {"subcat", subcategory}};
+    RowData& lineRows = lines.Rows();
+    OrderLineOrder::Row row;
+    for (const FieldInfo& field : lineRows.fields) {
+        const auto cell =
+            std::find_if(std::begin(cells), std::end(cells), [&](const auto& c) { return c.first == field.name; });
+        row.push_back(cell == std::end(cells) ? std::nullopt : std::optional<std::string_view>(cell->second));
+    }
+    lineRows.InsertRow(lineOrder_->PlaceOf(lineRows, row), row);
+    articles.Rows().EraseRow(static_cast<size_t>(articles.RecNo()));
+    articles.ChangedInPlace();
+    lines.ChangedInPlace();
+    lines.Locate("apn", apn);
+    return true;
 }
 
 // Each move of the category and subcategory lists reloads the lists below them, so the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "visit/FocusRequest.h"
+#include "visit/OrderLines.h"
 #include "visit/SuggestedList.h"
 
 #include <optional>
@@ -53,11 +54,14 @@ public:
     std::string lineSum;
 
 private:
-    void InsertListLine(const std::string& apn);
+    // Adds the article's line to the order; returns its line number.
+    int InsertListLine(const std::string& order, const std::string& apn);
+    bool ShowAddedLine(const std::string& order, int line, const std::string& apn);
     void ShowListsAt(const std::string& category, const std::string& subcategory, const std::string& apn);
     void ShowListsOn(const std::string& category, const std::string& subcategory);
 
-    std::string listOrder_;   // the backorder order shown
-    std::string shownLine_;   // order and article whose history is shown
-    std::set<int> cutLines_;  // articles of the list whose line was cut to the van's stock
+    std::string listOrder_;                    // the backorder order shown
+    std::optional<OrderLineOrder> lineOrder_;  // read at the first line added after opening
+    std::string shownLine_;                    // order and article whose history is shown
+    std::set<int> cutLines_;                   // articles of the list whose line was cut to the van's stock
 };

@@ -18,6 +18,18 @@ RowList& LinesOf(ShelfSide side) {
     return side == ShelfSide::ReturnAndDestroy ? DMsales->cdsDBsDestroyIt : DMsales->cdsDBsBestelitems;
 }
 
+// A raised line shown without reading the list again: every line of the article in the
+// list gets the amount, as the statement gave it to every such line of the order.
+void RaiseListedLines(RowList& lines, const std::string& apn, int amount) {
+    RowData& rows = lines.Rows();
+    const auto apnColumn = static_cast<size_t>(rows.FieldIndex("apn"));
+    const auto quantityColumn = static_cast<size_t>(rows.FieldIndex("aantal"));
+    for (size_t row = 0; row < rows.RowCount(); ++row)
+        if (!rows.IsNull(row, apnColumn) && rows.Text(row, apnColumn) == apn)
+            rows.SetCell(row, quantityColumn, std::to_string(rows.Number(row, quantityColumn) + amount));
+    lines.ChangedInPlace();
+}
+
 std::string VisitOrderNumber(const char* kind) {
     LocateVisitOrder(kind);
     return DMsales->cdsDBsBestel.AsString("bestelnummer");
@@ -67,8 +79,17 @@ void TShelfCheck::Scan(ShelfSide side) {
         AddOrInsertOrderLine(OrderOf(side).AsInteger("bestelnummer"), dm.cdsDBsAPNinfo.AsInteger("APN"), lineExists);
 
     dm.CloseAPNinfo();
-    if (side == ShelfSide::Restock) dm.ReopenBestelitems();
-    dm.ReopenDestroyIt();
+    // The restock list shows every line of its order, so a raise there is shown in place
+    // and the untouched 50 % list only goes back to its first row. The 50 % list hides
+    // lines of 0, which a raise can bring back: it is read again.
+    if (booked && lineExists && side == ShelfSide::Restock && dm.cdsDBsBestelitems.Active() &&
+        dm.cdsDBsDestroyIt.Active()) {
+        RaiseListedLines(dm.cdsDBsBestelitems, apn, quantity);
+        dm.cdsDBsDestroyIt.ChangedInPlace();
+    } else {
+        if (side == ShelfSide::Restock) dm.ReopenBestelitems();
+        dm.ReopenDestroyIt();
+    }
     ScanText(side).clear();
     quantity = 1;
     if (booked) ++bookedScans_;

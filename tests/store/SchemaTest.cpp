@@ -121,7 +121,8 @@ TEST_F(SchemaTest, LookupIndexesServeTheHotLookups) {
                         "where table_schema=database() and index_name like 'zivo%' "
                         "order by table_name,index_name,seq_in_index"),
               (std::vector<std::string>{
-                  "assortiment|zivo_ean|ean", "bestelling|zivo_status_klant|status",
+                  "assortiment|zivo_cat_subcat|cat", "assortiment|zivo_cat_subcat|subcat",
+                  "assortiment|zivo_cat_subcat|APN", "assortiment|zivo_ean|ean", "bestelling|zivo_status_klant|status",
                   "bestelling|zivo_status_klant|klantnummer", "bestelregels|zivo_apn|APN",
                   "bestelregels|zivo_bestelnummer|bestelnummer", "bestelregels|zivo_bestelnummer|linenummer",
                   "bestelserienrs|zivo_bestelnummer|bestelnummer", "bestelserienrs|zivo_bestelnummer|linenummer"}));

@@ -530,22 +530,13 @@ protected:
                  std::to_string(apn) + ",4)");
         screen.FormShow();
     }
-    static std::string Render(const RowData& rows) {
-        std::string text;
-        for (size_t row = 0; row < rows.RowCount(); ++row) {
-            for (size_t column = 0; column < rows.fields.size(); ++column)
-                text += rows.IsNull(row, column) ? "<null>|" : std::string(rows.Text(row, column)) + "|";
-            text += "\n";
-        }
-        return text;
-    }
     // The list and its cursor as shown, beside what reading its query now gives.
     void ExpectAsRead(RowList& list) {
         SCOPED_TRACE(list.Name());
         // A correction whose article left the picked list closes the batch codes, as the
         // failed search for it after reading the lists again does.
         if (!list.Active()) return;
-        EXPECT_EQ(Render(list.Data()), Render(list.Query().TakeResult()));
+        EXPECT_EQ(RenderRows(list.Data()), RenderRows(list.Query().TakeResult()));
     }
     void Pick(int apn, int quantity) {
         screen.scanText = std::to_string(apn);

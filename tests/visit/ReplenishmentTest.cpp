@@ -169,3 +169,76 @@ TEST_F(ReplenishmentTest, TheButtonsFollowTheTab) {
     EXPECT_TRUE(screen.okEnabled);
     EXPECT_FALSE(screen.editEnabled);
 }
+
+// "OK" changes the lists in place where it can; after every press the lists and their
+// cursors are what the full refresh (every list read again and moved back onto the
+// remembered category, subcategory and article) shows.
+class ReplenishmentInPlaceTest : public ReplenishmentTest {
+protected:
+    void SetUp() override {
+        ReplenishmentTest::SetUp();
+        // Descriptions that the server's order sets apart from a plain byte order (case,
+        // accents, a trailing blank, a tab), an end-of-life article beside the last one
+        // offered, and a subcategory name that two categories share.
+        Exec(
+            "insert into assortiment values"
+            "(301,'','appel',   '','Fruit','Vers',null,'00'),"
+            "(302,'','Appel ',  '','Fruit','Vers',null,'00'),"
+            "(303,'','\xc9"
+            "clair','','Fruit','Vers',null,'00'),"
+            "(304,'','eclair',  '','Fruit','Vers',null,'00'),"
+            "(305,'','Noten\t', '','Fruit','Vers',null,'00'),"
+            "(306,'','Peer',    '','Fruit','Zout',null,'00'),"
+            "(307,'','Oude peer','','Fruit','Zout',null,'ob')");
+        Exec("insert into voorraad values(303,2),(306,5)");
+    }
+    std::string Lists() {
+        return RenderLists(
+            {&dm.cdsDBsCat, &dm.cdsDBsSubcat, &dm.cdsDBsAPNinfo, &dm.cdsDBsBestelitems, &dm.cdsDBsBestelSN});
+    }
+    void ReadEverythingAgain(const std::string& category, const std::string& subcategory, const std::string& apn) {
+        dm.ReopenCat();
+        dm.cdsDBsCat.Locate("cat", category);
+        dm.ReopenSubcat();
+        if (dm.cdsDBsSubcat.Active()) dm.cdsDBsSubcat.Locate("subcat", subcategory);
+        dm.ReopenAPNinfo();
+        dm.cdsDBsAPNinfo.Locate("APN", apn);
+        dm.ReopenBestelitems();
+        dm.cdsDBsBestelitems.Locate("apn", apn);
+    }
+};
+
+TEST_F(ReplenishmentInPlaceTest, EveryPressShowsWhatReadingTheListsAgainShows) {
+    struct Press {
+        const char* what;
+        std::string category, subcategory, apn;
+        int quantity;
+    };
+    const Press presses[] = {
+        {"the first article on an empty list", "Fruit", "Vers", "303", 2},
+        {"its unaccented twin", "Fruit", "Vers", "304", 1},
+        {"a description with a trailing blank", "Fruit", "Vers", "302", 5},
+        {"a quantity of 0", "Fruit", "Vers", "305", 0},
+        {"a negative quantity, in another category", "Dranken", "Sap", "102", -3},
+        {"the last article of a subcategory", "Dranken", "Sap", "101", 1},
+        {"the last article offered beside an end-of-life one", "Fruit", "Zout", "306", 4},
+        {"the last article of a subcategory whose name another category has", "Snacks", "Zout", "201", 1},
+        {"the last article of its subcategory", "Fruit", "Vers", "301", 7},
+        {"the last article of all", "Dranken", "Fris", "103", 1},
+    };
+    screen.FormShow();
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.what);
+        ASSERT_TRUE(dm.cdsDBsCat.Locate("cat", press.category));
+        ASSERT_TRUE(dm.cdsDBsSubcat.Locate("subcat", press.subcategory));
+        ASSERT_TRUE(dm.cdsDBsAPNinfo.Locate("APN", press.apn));
+        screen.quantity = press.quantity;
+        screen.AddToReplenishmentList();
+        EXPECT_TRUE(person.events.empty());
+        const std::string shown = Lists();
+        ReadEverythingAgain(press.category, press.subcategory, press.apn);
+        EXPECT_EQ(shown, Lists());
+        EXPECT_EQ(screen.quantity, 1);
+    }
+    EXPECT_EQ(QueryInt("select count(*) from bestelregels where bestelnummer=" + std::to_string(backorder)), 10);
+}

@@ -4,6 +4,7 @@
 #include "visit/CustomerSelection.h"
 #include "visit/QuantityDialog.h"
 #include "visit/ShelfCheck.h"
+#include "visit/VisitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -310,4 +311,37 @@ TEST_F(ShelfCheckTest, EachScanTellsWhetherItWasBookedAndCountsForTheVisit) {
     person.events.clear();
     shelf.ShowUnrecognisedCodes();
     EXPECT_EQ(person.events, Rows{"inform: Alle scans van dit bezoek zijn herkend."});
+}
+
+// A scan that raises a restock line changes the lists in place; after every scan both
+// lists, their cursors and the batch-code list are what reading them again gives.
+TEST_F(ShelfCheckTest, EveryScanShowsWhatReadingTheListsAgainShows) {
+    Exec("insert into bestelregels values(2,1,200,-2),(2,2,100,0),(2,3,200,1),(1,1,100,-1)");
+    shelf.FormClose();
+    shelf.FormShow();
+    const auto lists = [this] { return RenderLists({&dm.cdsDBsDestroyIt, &dm.cdsDBsBestelitems, &dm.cdsDBsBestelSN}); };
+    struct Step {
+        const char* what;
+        ShelfSide side;
+        std::string code;
+        int quantity;
+    };
+    const Step steps[] = {
+        {"a raise of both lines of one article", kRestock, "8710000000002", 1},
+        {"a raise of a line of 0", kRestock, "8710000000001", 3},
+        {"a raise of a 50 % line to 0", kDestroy, "8710000000001", 1},
+        {"a 50 % line of 0 raised again", kDestroy, "8710000000001", 2},
+        {"a new restock line", kRestock, "1234567890123456", 1},
+        {"a raise after the new line", kRestock, "1234567890123456", 4},
+        {"a code of no single article", kRestock, "8710000000009", 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Scan(step.side, step.code, step.quantity);
+        const std::string shown = lists();
+        dm.ReopenBestelitems();
+        dm.ReopenDestroyIt();
+        EXPECT_EQ(shown, lists());
+    }
+    EXPECT_EQ(Lines("restock"), (Rows{"1|200|-1", "2|100|3", "3|200|2", "4|400|5"}));
 }

@@ -7,8 +7,29 @@
 #include "support/TestDatabase.h"
 #include "visit/CustomerSelection.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+// Every row of a result, a cell per field ("<null>" for null), a line per row.
+inline std::string RenderRows(const RowData& rows) {
+    std::string text;
+    for (size_t row = 0; row < rows.RowCount(); ++row) {
+        for (size_t column = 0; column < rows.fields.size(); ++column)
+            text += rows.IsNull(row, column) ? "<null>|" : std::string(rows.Text(row, column)) + "|";
+        text += "\n";
+    }
+    return text;
+}
+
+// Each list with its cursor (or "closed") and its rows.
+inline std::string RenderLists(std::initializer_list<const RowList*> lists) {
+    std::string text;
+    for (const RowList* list : lists)
+        text += list->Name() + (list->Active() ? " at " + std::to_string(list->RecNo()) + "\n" : " closed\n") +
+                RenderRows(list->Data());
+    return text;
+}
 
 class VisitTest : public StoreTest {
 protected:
