@@ -27,7 +27,7 @@ for program in "$build"/bench/bench_*; do
     --benchmark_out_format=json
 done
 
-# hot path | our benchmark | floor | floor's benchmark (names without min_time and repeats)
+# hot path | our benchmark | floor | floor's benchmark (names without min_time, repeats and iterations)
 ratios='shelf scan, line raised|ScanRestockRaisesALine|bare indexed lookup|IndexedLookup
 shelf scan typed into the screen|ScanRestockKeyByKey/watcher:1|bare Qt window|ScanKeyByKeyIntoABareWindow
 picking scan with stock check|ScanWithStockCheck|bare indexed lookup|IndexedLookup
@@ -57,7 +57,7 @@ cat "$results"/*.json 2>/dev/null | awk -v ratios="$ratios" '
     if (base in real) return real[base]
     return ""
   }
-  /^ *"name":/ { name = value($0); gsub(/\/min_time:[0-9.]+|\/repeats:[0-9]+/, "", name) }
+  /^ *"name":/ { name = value($0); gsub(/\/min_time:[0-9.]+|\/repeats:[0-9]+|\/iterations:[0-9]+/, "", name) }
   /^ *"real_time":/ { time = value($0) }
   /^ *"time_unit":/ { unit = value($0) }
   /^ *"median_ms":/ { med = value($0) }

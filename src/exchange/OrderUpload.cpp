@@ -454,12 +454,12 @@ void UploadOrders() {
 }
 
 OrderFileState WaitingOrderFileState(const std::string& nr) {
-    switch (MarkerOf(nr)) {
-        case Marker::None:
+    switch (MarkerOf(nr).kind) {
+        case Marker::Kind::None:
             return OrderFileState::Waiting;
-        case Marker::Sent:
+        case Marker::Kind::Sent:
             return OrderFileState::SentWithoutAnswer;
-        case Marker::Accepted:
+        case Marker::Kind::Accepted:
             return OrderFileState::AcceptedNotRecorded;
     }
     return OrderFileState::Waiting;

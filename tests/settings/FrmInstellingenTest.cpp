@@ -411,6 +411,8 @@ TEST_F(SettingsScreenTest, APrinterTheServiceDoesNotKnowNowStaysChosen) {
     EXPECT_EQ(person.events, std::vector<std::string>{"inform: De printservice (CUPS) is niet bereikbaar."});
     Click("ButtonInstellingenOK");
     EXPECT_EQ(Settings.printerName, "bus-bon");
+}
+
 // Between OK and "Terug", in the slot the layout leaves free.
 TEST_F(SettingsScreenTest, ReservekopieCoversNoControlAndOpensTheBackupScreen) {
     ExpectPlaced(form, {{"ButtonReservekopie", "Reservekopie", {358, 504, 134, 89}}});
