@@ -109,6 +109,8 @@ std::string MailStatus(const std::string& state, const std::string& reply, const
 }
 
 std::vector<OutboxEntry> MailEntries() {
+    // An account that could not make the mail table has no mails: the orders still show.
+    if (DMsales->missingTables.Lacks("uitgaandemail")) return {};
     const RowData data = DMsales->DBsales.Query(
         "select mailnummer,aan,onderwerp,status,pogingen,laatstepoging,ifnull(antwoord,'') as antwoord,verstuurd"
         " from uitgaandemail where status<>'verstuurd' or verstuurd>=curdate() order by mailnummer");

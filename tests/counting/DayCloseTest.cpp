@@ -398,7 +398,7 @@ TEST_F(DayCloseTest, ACountBegunInTheEveningIsThatDaysReportAfterMidnight) {
     });
     EXPECT_EQ(path, folder.Path() + "/bestel/20240306/Dagafsluiting20240305.pdf");
     EXPECT_EQ(report.title, "Dagafsluiting 05-03-2024");
-    ASSERT_EQ(report.sections.size(), 4u);
+    ASSERT_EQ(report.sections.size(), 5u);
     EXPECT_EQ(report.sections[1].rows,
               (std::vector<Rows>{{"42", "Caf\xe9 cr\xe8me", "0", "3"}, {"4711", "Pindakaas 350g", "1", "0"}}));
     EXPECT_EQ(Column(report.sections[2], 0), (Rows{"40", "325", "12"}));

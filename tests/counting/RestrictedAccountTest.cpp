@@ -62,7 +62,8 @@ protected:
 TEST_F(RestrictedAccountTest, ConnectingTellsOnceWhichTablesAreMissingAndWhy) {
     EXPECT_EQ(
         told.rfind("inform: De database mist de tabellen dagtelling, laadtelling, laadcontrole, bezoekbestelling, "
-                   "bezoekartikel, routevolgorde, routedag, laadonbekend, aanvulnul en aanvulkort en die konden "
+                   "bezoekartikel, routevolgorde, routedag, laadonbekend, aanvulnul, aanvulkort en uitgaandemail en "
+                   "die konden "
                    "niet worden aangemaakt (",
                    0),
         0u)
