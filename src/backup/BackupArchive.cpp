@@ -91,13 +91,13 @@ std::vector<std::string> GpgArguments(const GpgHome& home) {
 }
 
 std::string Dump(const DatabaseAccess& database) {
-    ChildSpec spec;
+    ChildLaunch launch;
     // Each table's rows go in one transaction: loading them back commits once per table.
-    spec.argv = {
+    launch.argv = {
         "mariadb-dump", OptionsArgument(), "--single-transaction", "--skip-dump-date", "--hex-blob", "--no-autocommit",
         "--",           database.database};
-    spec.secrets = {{kSecretFd, ToolOptions(database)}};
-    ChildProcess dump(std::move(spec));
+    launch.secrets = {{kSecretFd, ToolOptions(database)}};
+    ChildProcess dump(std::move(launch));
     std::string sql;
     char buffer[64 * 1024];
     ssize_t got;
@@ -287,11 +287,11 @@ void WriteBackupFile(const std::string& path, const std::string& passphrase, con
     for (const char* argument : {"--symmetric", "--cipher-algo", "AES256", "--s2k-mode", "3", "--s2k-digest-algo",
                                  "SHA512", "--s2k-count", "65011712", "--compress-algo", "zlib", "--output", "-"})
         arguments.emplace_back(argument);
-    ChildSpec spec;
-    spec.argv = std::move(arguments);
-    spec.stdoutFd = output.Fd();
-    spec.secrets = {{kSecretFd, passphrase}};
-    ChildProcess gpg(std::move(spec));
+    ChildLaunch launch;
+    launch.argv = std::move(arguments);
+    launch.stdoutFd = output.Fd();
+    launch.secrets = {{kSecretFd, passphrase}};
+    ChildProcess gpg(std::move(launch));
     bool written = true;
     {
         TarWriter tar([&](std::string_view bytes) {
@@ -325,12 +325,12 @@ UnpackedBackup UnpackBackupFile(const std::string& path, const std::string& pass
     GpgHome home;
     std::vector<std::string> arguments = GpgArguments(home);
     for (const char* argument : {"--status-fd", "4", "--decrypt"}) arguments.emplace_back(argument);
-    ChildSpec spec;
-    spec.argv = std::move(arguments);
-    spec.stdinFd = input;
-    spec.secrets = {{kSecretFd, passphrase}};
-    spec.capturedFds = {kStatusFd};
-    ChildProcess gpg(std::move(spec));
+    ChildLaunch launch;
+    launch.argv = std::move(arguments);
+    launch.stdinFd = input;
+    launch.secrets = {{kSecretFd, passphrase}};
+    launch.capturedFds = {kStatusFd};
+    ChildProcess gpg(std::move(launch));
     Unpacker unpacker(folder);
     std::optional<BackupUnreadable> archiveFault;
     try {
@@ -366,12 +366,12 @@ void LoadDump(const DatabaseAccess& database, const std::string& dumpPath) {
     int input = ::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (input < 0) ThrowFileError("Kan niet lezen:", dumpPath);
     int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ChildSpec spec;
-    spec.argv = {"mariadb", OptionsArgument(), "--batch", "--database=" + database.database};
-    spec.stdinFd = input;
-    spec.stdoutFd = nothing;
-    spec.secrets = {{kSecretFd, ToolOptions(database)}};
-    ChildProcess load(std::move(spec));
+    ChildLaunch launch;
+    launch.argv = {"mariadb", OptionsArgument(), "--batch", "--database=" + database.database};
+    launch.stdinFd = input;
+    launch.stdoutFd = nothing;
+    launch.secrets = {{kSecretFd, ToolOptions(database)}};
+    ChildProcess load(std::move(launch));
     ::close(input);
     ::close(nothing);
     if (!load.Wait()) throw DatabaseError(load.FailureText());

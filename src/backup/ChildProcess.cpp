@@ -104,7 +104,7 @@ bool WriteAllTo(int fd, const char* data, size_t size) {
     return true;
 }
 
-ChildProcess::ChildProcess(ChildSpec spec) : tool_(spec.argv.at(0)) {
+ChildProcess::ChildProcess(ChildLaunch launch) : tool_(launch.argv.at(0)) {
     FileActions actions;
     std::vector<int> closeAfterStart;
     auto give = [&](int fd, int childFd) {
@@ -112,15 +112,15 @@ ChildProcess::ChildProcess(ChildSpec spec) : tool_(spec.argv.at(0)) {
         closeAfterStart.push_back(fd);
     };
     try {
-        if (spec.stdinFd >= 0) {
-            actions.Give(spec.stdinFd, 0);
+        if (launch.stdinFd >= 0) {
+            actions.Give(launch.stdinFd, 0);
         } else {
             Pipe in = MakePipe(tool_);
             input_ = in.write;
             give(in.read, 0);
         }
-        if (spec.stdoutFd >= 0) {
-            actions.Give(spec.stdoutFd, 1);
+        if (launch.stdoutFd >= 0) {
+            actions.Give(launch.stdoutFd, 1);
         } else {
             Pipe out = MakePipe(tool_);
             output_ = out.read;
@@ -128,11 +128,11 @@ ChildProcess::ChildProcess(ChildSpec spec) : tool_(spec.argv.at(0)) {
         }
         errors_ = ScratchFile("stderr");
         actions.Give(errors_, 2);
-        for (int childFd : spec.capturedFds) {
+        for (int childFd : launch.capturedFds) {
             captured_.emplace_back(childFd, ScratchFile("captured"));
             actions.Give(captured_.back().second, childFd);
         }
-        for (const ChildSecret& secret : spec.secrets) {
+        for (const ChildSecret& secret : launch.secrets) {
             // Small enough for the pipe's buffer: written whole before the child starts.
             Pipe pipe = MakePipe(tool_);
             bool written = WriteAllTo(pipe.write, secret.bytes.data(), secret.bytes.size());
@@ -148,7 +148,7 @@ ChildProcess::ChildProcess(ChildSpec spec) : tool_(spec.argv.at(0)) {
     }
 
     std::vector<char*> argv;
-    for (std::string& argument : spec.argv) argv.push_back(argument.data());
+    for (std::string& argument : launch.argv) argv.push_back(argument.data());
     argv.push_back(nullptr);
     // A tool that ends early must give a write error here, not end this program; the tool
     // itself gets the default back.

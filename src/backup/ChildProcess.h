@@ -13,7 +13,7 @@ struct ChildSecret {
     std::string bytes;
 };
 
-struct ChildSpec {
+struct ChildLaunch {
     std::vector<std::string> argv;  // argv[0] is looked up in PATH
     int stdinFd = -1;               // -1: a pipe that the caller writes through Input()
     int stdoutFd = -1;              // -1: a pipe that the caller reads through Output()
@@ -26,17 +26,17 @@ struct ChildSpec {
 class ChildProcess {
 public:
     // Starts the child; throws FileError when it cannot be started.
-    explicit ChildProcess(ChildSpec spec);
+    explicit ChildProcess(ChildLaunch launch);
     // A child still running is killed and waited for, so that no tool outlives its use.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // The write end of the child's standard input (when the spec asked for a pipe).
+    // The write end of the child's standard input (when the launch asked for a pipe).
     int Input() const { return input_; }
     // Closes it: the child reads the end of its input.
     void CloseInput();
-    // The read end of the child's standard output (when the spec asked for a pipe).
+    // The read end of the child's standard output (when the launch asked for a pipe).
     int Output() const { return output_; }
 
     // Waits for the child to end; true when it exited with status 0.

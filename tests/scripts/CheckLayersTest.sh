@@ -11,11 +11,11 @@ passed=0 failed=0
 case_() {
   local name=$1 want=$2; shift 2
   rm -rf "$scratch/src"
-  local spec file
-  for spec in "$@"; do
-    file="$scratch/src/${spec%%=*}"
+  local entry file
+  for entry in "$@"; do
+    file="$scratch/src/${entry%%=*}"
     mkdir -p "$(dirname "$file")"
-    tr ';' '\n' <<<"${spec#*=}" >"$file"
+    tr ';' '\n' <<<"${entry#*=}" >"$file"
   done
   local output got
   if output=$("$check" "$scratch" 2>&1); then got=pass; else got=fail; fi
