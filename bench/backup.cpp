@@ -4,16 +4,22 @@
 #include "backup/Backup.h"
 
 #include "Median.h"
+#include "backup/BackupArchive.h"
 #include "backup/BackupFolder.h"
+#include "backup/ChildProcess.h"
 #include "base/Clock.h"
 #include "context/Settings.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
 #include "support/HistoryRows.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 constexpr const char* kPassphrase = "wachtwoord van de bus";
@@ -77,6 +83,57 @@ void Restore(benchmark::State& state) {
     std::filesystem::remove_all(Settings.backupFolder);
 }
 BENCHMARK(Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floors: the database dumped by mariadb-dump alone (with the backup's options) into a
+// file, and that dump loaded back by the mariadb client alone; no archive, no encryption.
+void DumpInto(const std::string& path) {
+    const DatabaseAccess database = SettingsDatabase();
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) throw std::runtime_error("cannot write " + path);
+    ChildLaunch launch;
+    launch.argv = {"mariadb-dump",
+                   "--socket=" + database.host,
+                   "--user=" + database.user,
+                   "--single-transaction",
+                   "--skip-dump-date",
+                   "--hex-blob",
+                   "--no-autocommit",
+                   "--",
+                   database.database};
+    launch.stdoutFd = file;
+    ChildProcess dump(std::move(launch));
+    const bool dumped = dump.Wait();
+    ::close(file);
+    if (!dumped) throw std::runtime_error(dump.FailureText());
+}
+
+std::string DumpPath() { return std::filesystem::temp_directory_path().string() + "/zivo-bench-dump.sql"; }
+
+void DumpAlone(benchmark::State& state) {
+    Data();
+    IterationTimes times;
+    for (auto _ : state) {
+        times.Start();
+        DumpInto(DumpPath());
+        times.Stop();
+    }
+    times.Report(state);
+}
+BENCHMARK(DumpAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void LoadDumpAlone(benchmark::State& state) {
+    Data();
+    DumpInto(DumpPath());
+    IterationTimes times;
+    for (auto _ : state) {
+        times.Start();
+        LoadDump(SettingsDatabase(), DumpPath());
+        times.Stop();
+    }
+    times.Report(state);
+    std::filesystem::remove(DumpPath());
+}
+BENCHMARK(LoadDumpAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -29,13 +29,31 @@ void Differences(benchmark::State& state) {
     for (auto _ : state) lines = VanDifferences(kDayCloseCount.table).lines.size();
     state.counters["differences"] = static_cast<double>(lines);
 }
-BENCHMARK(Differences)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Differences)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 void ExpectedStock(benchmark::State& state) {
     Data();
     for (auto _ : state) benchmark::DoNotOptimize(ExpectedVanStock().size());
 }
-BENCHMARK(ExpectedStock)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ExpectedStock)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+// The floor of the differences: the rows they are made of read in plain selects, nothing
+// worked out: the van stock, the count and the open orders' lines.
+void DayCloseRowsReadBare(benchmark::State& state) {
+    Connection& db = Data().Direct();
+    db.Execute("delete from dagtelling");
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = db.Query("select APN,aantal from voorraad").RowCount() +
+               db.Query("select APN,aantal from dagtelling").RowCount() +
+               db.Query(
+                     "select r.APN,r.aantal from bestelregels r join bestelling b on b.bestelnummer=r.bestelnummer"
+                     " where b.status=0")
+                   .RowCount();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(DayCloseRowsReadBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // The first argument is the number of articles counted so far: the scans go round those
 // articles, so the counted list keeps that length. The second is the tab shown: 0 the
@@ -70,7 +88,8 @@ BENCHMARK(OneScan)
     ->Args({2000, 1})
     ->Args({20000, 1})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->MinTime(1.0)
+    ->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

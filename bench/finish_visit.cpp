@@ -75,7 +75,7 @@ void FinishVisitOfFourLargeOrders(benchmark::State& state) {
     if (data.Direct().Query("select bestelnummer from bestelling where status=0").RowCount() != 0)
         state.SkipWithError("the visit was not finished");
 }
-BENCHMARK(FinishVisitOfFourLargeOrders)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(FinishVisitOfFourLargeOrders)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The floor of "Klaar": what it cannot do without. The same files (the backup, then the text
 // record and the XML order file of each order) written with the same bytes, each flushed
@@ -116,7 +116,7 @@ void FourOrdersFilesAndOneTransaction(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(files.size());
     if (files.size() != 9) state.SkipWithError("Klaar did not leave a backup and eight order files");
 }
-BENCHMARK(FourOrdersFilesAndOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(FourOrdersFilesAndOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

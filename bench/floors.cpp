@@ -26,7 +26,7 @@ void IndexedLookup(benchmark::State& state) {
     }
     times.Report(state);
 }
-BENCHMARK(IndexedLookup)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(IndexedLookup)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 
 void EmptyTransaction(benchmark::State& state) {
     Connection& db = Data().Dm().DBsales;
@@ -39,7 +39,7 @@ void EmptyTransaction(benchmark::State& state) {
     }
     times.Report(state);
 }
-BENCHMARK(EmptyTransaction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(EmptyTransaction)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

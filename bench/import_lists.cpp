@@ -139,9 +139,10 @@ void BM_LoadDataVanStock(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_ImportAssortment)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_LoadDataAssortment)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ImportVanStock)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_LoadDataVanStock)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// A round of the assortment takes seconds: a fixed number of them gives the median.
+BENCHMARK(BM_ImportAssortment)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadDataAssortment)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportVanStock)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LoadDataVanStock)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 BENCHMARK_MAIN();

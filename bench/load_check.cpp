@@ -2,6 +2,7 @@
 // order lines): one scan into the count (EAN lookup, the count written, the counted list,
 // the running line and, while shown, the differences brought up to date) with 2,000
 // articles counted, on each of the screen's tabs.
+#include "Median.h"
 #include "counting/LoadCheck.h"
 #include "support/BenchData.h"
 #include "support/FakePerson.h"
@@ -28,12 +29,16 @@ void OneScan(benchmark::State& state) {
     TLoadCheck check;
     check.FormShow();
     check.PageControlChange(static_cast<LoadCheckTab>(state.range(1)));
+    IterationTimes times;
     int article = 1;
     for (auto _ : state) {
+        times.Start();
         check.scanText = Gs1Code(article);
         check.Scan();
+        times.Stop();
         article = article % counted + 1;
     }
+    times.Report(state);
     if (!person.events.empty()) state.SkipWithError(person.events.front().c_str());
 }
 BENCHMARK(OneScan)
@@ -43,7 +48,8 @@ BENCHMARK(OneScan)
     ->Args({2000, static_cast<int>(LoadCheckTab::Unknown)})
     ->Args({2000, static_cast<int>(LoadCheckTab::Sign)})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->MinTime(1.0)
+    ->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -73,7 +73,7 @@ void ScanWithStockCheck(benchmark::State& state) {
     }
     if (!person.events.empty()) state.SkipWithError(person.events.front().c_str());
 }
-BENCHMARK(ScanWithStockCheck)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(ScanWithStockCheck)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(5);
 
 // The argument is the length of the to-pick list; the picked list grows to the same
 // length, as in a visit, before it is emptied again. Both lists are reloaded after a pick.
@@ -96,7 +96,13 @@ void RecordOnePick(benchmark::State& state) {
     }
     if (!person.events.empty()) state.SkipWithError(person.events.front().c_str());
 }
-BENCHMARK(RecordOnePick)->Arg(50)->Arg(kToPickLines)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(RecordOnePick)
+    ->Arg(50)
+    ->Arg(kToPickLines)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->UseRealTime()
+    ->Repetitions(5);
 
 void EanLookupComparingAsNumbers(benchmark::State& state) {
     TDMsales& dm = Data().Dm();
@@ -111,7 +117,7 @@ void EanLookupComparingAsNumbers(benchmark::State& state) {
         line = line % kToPickLines + 1;
     }
 }
-BENCHMARK(EanLookupComparingAsNumbers)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(EanLookupComparingAsNumbers)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 void EanLookupByItsTexts(benchmark::State& state) {
     Data();
@@ -122,7 +128,7 @@ void EanLookupByItsTexts(benchmark::State& state) {
         line = line % kToPickLines + 1;
     }
 }
-BENCHMARK(EanLookupByItsTexts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(EanLookupByItsTexts)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

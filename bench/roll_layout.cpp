@@ -18,8 +18,8 @@ void DrawNote(benchmark::State& state, const Paper& paper) {
 
 void RollPdfOf200Lines(benchmark::State& state) { DrawNote(state, Paper::Roll(80)); }
 void A4PdfOf200Lines(benchmark::State& state) { DrawNote(state, Paper::A4()); }
-BENCHMARK(RollPdfOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(A4PdfOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(RollPdfOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(A4PdfOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -69,7 +69,27 @@ void OpenRouteOf300Shops(benchmark::State& state) {
     if (route.stops.size() != kCustomers) state.SkipWithError(("only " + std::to_string(route.stops.size())).c_str());
     state.counters["shops"] = static_cast<double>(route.stops.size());
 }
-BENCHMARK(OpenRouteOf300Shops)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(OpenRouteOf300Shops)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The floor of the route: the rows it is made of read in plain selects, nothing worked out:
+// the visits of the last four weeks, the articles of today's visits, the open orders, the
+// kept order and the 300 names.
+void RouteRowsReadBare(benchmark::State& state) {
+    Connection& db = Data().Direct();
+    const std::vector<std::string> selects = {
+        "select klantnummer,datum from bezoekbestelling where datum>='2024-02-07' and datum<'2024-03-06'",
+        "select klantnummer,datum,APN,aanvul,destroy,restock from bezoekartikel where datum>='2024-03-06'",
+        "select distinct klantnummer from bestelling where status=0",
+        "select klantnummer,positie from routevolgorde where weekdag=3",
+        "select klantnummer,achternaam,plaats from klantlijst where klantnummer>=" + std::to_string(kFirstCustomer)};
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const std::string& select : selects) rows += db.Query(select).RowCount();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(RouteRowsReadBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

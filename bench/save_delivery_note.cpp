@@ -73,7 +73,25 @@ void SaveDeliveryNoteOf200Lines(benchmark::State& state) {
     for (const DeliverySection& section : note.sections) lines += int(section.lines.size());
     if (lines != 200) state.SkipWithError("the note does not have 200 lines");
 }
-BENCHMARK(SaveDeliveryNoteOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(SaveDeliveryNoteOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The floor of saving the note: what it cannot do without. The visit's 200 lines read in one
+// bare select, and the same PDF bytes written, flushed and renamed into place.
+void SameLinesReadAndPdfBytesWritten(benchmark::State& state) {
+    PrepareVisitOf200Lines();
+    const DeliveryNote note = LoadDeliveryNote(*LastFinishedVisit(kCustomer));
+    const std::string path = DeliveryNotePath(note);
+    ForceDirectories(path.substr(0, path.rfind('/')));
+    const QByteArray pdf = DocumentPdf(DeliveryNoteDocument(note, "P. de Vries"), Signature());
+    Connection& db = DMsales->DBsales;
+    for (auto _ : state) {
+        const RowData lines = db.Query("select aantal,APN from bestelregels where aantal<>0 and bestelnummer between " +
+                                       std::to_string(kFirstOrder) + " and " + std::to_string(kFirstOrder + 3));
+        if (lines.RowCount() != 200) state.SkipWithError("the visit does not have 200 lines");
+        SaveFileAtomically(path, pdf);
+    }
+}
+BENCHMARK(SameLinesReadAndPdfBytesWritten)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // The mail composed around the saved PDF, its message file written to disk and its row in
 // the store: all that happens on the screen's thread; the sending runs beside it.
@@ -87,7 +105,7 @@ void QueueDeliveryNoteMailOf200Lines(benchmark::State& state) {
     SaveDocumentPdf(path, DeliveryNoteDocument(note, "P. de Vries"), Signature());
     for (auto _ : state) QueueMail(DeliveryNoteMail(note, path, "inkoop@jansen-utrecht.nl"));
 }
-BENCHMARK(QueueDeliveryNoteMailOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(QueueDeliveryNoteMailOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -67,8 +67,8 @@ void ScanRaisesALine(benchmark::State& state, ShelfSide side) {
 }
 void ScanRestockRaisesALine(benchmark::State& state) { ScanRaisesALine(state, ShelfSide::Restock); }
 void ScanDestroyRaisesALine(benchmark::State& state) { ScanRaisesALine(state, ShelfSide::ReturnAndDestroy); }
-BENCHMARK(ScanRestockRaisesALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ScanDestroyRaisesALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ScanRestockRaisesALine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(ScanDestroyRaisesALine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Scans an article that is not on the order: a new line with the next number. The line
 // is taken away again outside the measured time, so the order keeps its size.
@@ -91,7 +91,7 @@ void ScanRestockMakesALine(benchmark::State& state) {
     }
     times.Report(state);
 }
-BENCHMARK(ScanRestockMakesALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ScanRestockMakesALine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void SendKey(QWidget* field, uint64_t time, int key, const QString& text) {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -132,7 +132,13 @@ void ScanRestockKeyByKey(benchmark::State& state) {
     }
     times.Report(state);
 }
-BENCHMARK(ScanRestockKeyByKey)->ArgName("watcher")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ScanRestockKeyByKey)
+    ->ArgName("watcher")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 // The floor of a scan typed into a screen: the same keys into the line edit of a bare Qt
 // window whose Enter does nothing.
@@ -151,7 +157,7 @@ void ScanKeyByKeyIntoABareWindow(benchmark::State& state) {
     }
     times.Report(state);
 }
-BENCHMARK(ScanKeyByKeyIntoABareWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ScanKeyByKeyIntoABareWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {

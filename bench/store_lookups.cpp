@@ -1,5 +1,6 @@
-// The store's hot paths on a large database: opening the whole article list, one EAN
-// lookup, one highest-line-number read and one available-stock query.
+// The store's hot paths on a large database: opening the whole article list (beside the
+// same rows read bare), one EAN lookup, one highest-line-number read and one
+// available-stock query.
 #include "Median.h"
 #include "support/BenchData.h"
 
@@ -20,7 +21,18 @@ void OpenWholeArticleList(benchmark::State& state) {
     }
     state.counters["rows"] = dm.cdsDBsAPNinfo.RecordCount();
 }
-BENCHMARK(OpenWholeArticleList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(OpenWholeArticleList)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Its floor: the same 50,000 articles with the same columns read in one bare select, in the
+// order they are stored, without their stock.
+void ReadTheArticlesBare(benchmark::State& state) {
+    Connection& db = Data().Dm().DBsales;
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = db.Query("select APN,omschrijving,vendorpartnr,EAN,merk,cat,subcat from assortiment").RowCount();
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(ReadTheArticlesBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 void EanLookup(benchmark::State& state) {
     TDMsales& dm = Data().Dm();
@@ -38,7 +50,7 @@ void EanLookup(benchmark::State& state) {
     }
     times.Report(state);
 }
-BENCHMARK(EanLookup)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(EanLookup)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 
 void HighestLineNumber(benchmark::State& state) {
     TDMsales& dm = Data().Dm();
@@ -51,7 +63,7 @@ void HighestLineNumber(benchmark::State& state) {
         order = order % 2000 + 1;
     }
 }
-BENCHMARK(HighestLineNumber)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(HighestLineNumber)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 
 void AvailableStock(benchmark::State& state) {
     TDMsales& dm = Data().Dm();
@@ -73,7 +85,7 @@ void AvailableStock(benchmark::State& state) {
         n = (n + 1009) % 50000 + 1;
     }
 }
-BENCHMARK(AvailableStock)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(AvailableStock)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -75,7 +75,7 @@ void SuggestForTwelveVisitsOf500Articles(benchmark::State& state) {
     if (data.Dm().cdsDBsBestelitems.RecordCount() < 400) state.SkipWithError(("only " + lines + " lines").c_str());
     state.counters["lines"] = data.Dm().cdsDBsBestelitems.RecordCount();
 }
-BENCHMARK(SuggestForTwelveVisitsOf500Articles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(SuggestForTwelveVisitsOf500Articles)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // For comparison: "OK" for one article typed by hand, which refreshes the same lists.
 void AddOneArticleByHand(benchmark::State& state) {
@@ -92,7 +92,8 @@ void AddOneArticleByHand(benchmark::State& state) {
     }
     if (data.Dm().cdsDBsBestelitems.RecordCount() != 1) state.SkipWithError("the article was not added");
 }
-BENCHMARK(AddOneArticleByHand)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Each press needs the screen opened again outside the timing: a fixed number of presses.
+BENCHMARK(AddOneArticleByHand)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Opening the screen in that store: the categories, the first category's subcategories and
 // the first subcategory's articles, each leaving out what is on the customer's list.
@@ -103,7 +104,7 @@ void OpenTheArticleLists(benchmark::State& state) {
     for (auto _ : state) screen.FormShow();
     if (data.Dm().cdsDBsAPNinfo.IsEmpty()) state.SkipWithError("no articles listed");
 }
-BENCHMARK(OpenTheArticleLists)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(OpenTheArticleLists)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Each iteration shows another line: its history is read and its chart drawn.
 void WhyOfOneLine(benchmark::State& state) {
@@ -131,7 +132,7 @@ void WhyOfOneLine(benchmark::State& state) {
     }
     if (screen.lineSum.empty()) state.SkipWithError("no sum");
 }
-BENCHMARK(WhyOfOneLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WhyOfOneLine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {

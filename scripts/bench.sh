@@ -27,22 +27,39 @@ for program in "$build"/bench/bench_*; do
     --benchmark_out_format=json
 done
 
-# hot path | our benchmark | floor | floor's benchmark (names without min_time, repeats and iterations)
-ratios='shelf scan, line raised|ScanRestockRaisesALine|bare indexed lookup|IndexedLookup
+# hot path | our benchmark | floor | floor's benchmark (names without min_time, repeats, iterations
+# and real_time)
+ratios='shelf scan, restock line raised|ScanRestockRaisesALine|bare indexed lookup|IndexedLookup
+shelf scan, 50 % line raised|ScanDestroyRaisesALine|bare indexed lookup|IndexedLookup
+shelf scan, new restock line|ScanRestockMakesALine|bare indexed lookup|IndexedLookup
 shelf scan typed into the screen|ScanRestockKeyByKey/watcher:1|bare Qt window|ScanKeyByKeyIntoABareWindow
 picking scan with stock check|ScanWithStockCheck|bare indexed lookup|IndexedLookup
+record a pick, 50 to pick|RecordOnePick/50|empty transaction|EmptyTransaction
 record a pick, 200 to pick|RecordOnePick/200|empty transaction|EmptyTransaction
+picking EAN lookup|EanLookupByItsTexts|bare indexed lookup|IndexedLookup
+day-close scan, counted list shown|OneScan/counted:20000/differences:0|empty transaction|EmptyTransaction
 day-close scan, differences shown|OneScan/counted:20000/differences:1|empty transaction|EmptyTransaction
+day-close differences, nothing counted|Differences/0|the same rows read bare|DayCloseRowsReadBare
+load-check scan, counted list shown|OneScan/counted:2000/tab:0|empty transaction|EmptyTransaction
+load-check scan, differences shown|OneScan/counted:2000/tab:1|empty transaction|EmptyTransaction
 EAN lookup|EanLookup|bare indexed lookup|IndexedLookup
-queue a signed note's mail, 200 lines|QueueDeliveryNoteMailOf200Lines|empty transaction|EmptyTransaction
-van stock import|BM_ImportVanStock|LOAD DATA|BM_LoadDataVanStock
-assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment
-delivery note on the 80 mm roll|RollPdfOf200Lines|the same note on A4|A4PdfOf200Lines
-Klaar, 4 orders of 200 lines|FinishVisitOfFourLargeOrders|files and transaction|FourOrdersFilesAndOneTransaction
-upload of 100 orders|UploadWaitingOrders|100 bare POSTs|PostTheSameOrderFiles
+highest line number|HighestLineNumber|bare indexed lookup|IndexedLookup
+available stock of an article|AvailableStock|bare indexed lookup|IndexedLookup
+open the whole 50,000-article list|OpenWholeArticleList|the same rows read bare|ReadTheArticlesBare
 open the 50,000-article lists|OpenTheArticleLists|bare indexed lookup|IndexedLookup
 OK for one article typed|AddOneArticleByHand|empty transaction|EmptyTransaction
-Voorstel, 12 visits of 500|SuggestForTwelveVisitsOf500Articles|empty transaction|EmptyTransaction'
+Voorstel, 12 visits of 500|SuggestForTwelveVisitsOf500Articles|empty transaction|EmptyTransaction
+Klaar, 4 orders of 200 lines|FinishVisitOfFourLargeOrders|files and transaction|FourOrdersFilesAndOneTransaction
+upload of 100 orders|UploadWaitingOrders|100 bare POSTs|PostTheSameOrderFiles
+save a delivery note of 200 lines|SaveDeliveryNoteOf200Lines|lines read, PDF written|SameLinesReadAndPdfBytesWritten
+delivery note on the 80 mm roll|RollPdfOf200Lines|the same note on A4|A4PdfOf200Lines
+queue the mail of a signed note|QueueDeliveryNoteMailOf200Lines|empty transaction|EmptyTransaction
+route of 300 shops|OpenRouteOf300Shops|the same rows read bare|RouteRowsReadBare
+backup|Backup|mariadb-dump alone|DumpAlone
+restore|Restore|mariadb alone|LoadDumpAlone
+van stock import|BM_ImportVanStock|LOAD DATA|BM_LoadDataVanStock
+assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment
+info document of 50 MB|Extract/Normal50MB|the same bytes copied|CopyTheSameBytes/Normal50MB'
 
 # A benchmark's median in ms: of its repetitions where it repeats, else of its timed
 # iterations (the counter median_ms), else the mean of its iterations.
@@ -57,7 +74,7 @@ cat "$results"/*.json 2>/dev/null | awk -v ratios="$ratios" '
     if (base in real) return real[base]
     return ""
   }
-  /^ *"name":/ { name = value($0); gsub(/\/min_time:[0-9.]+|\/repeats:[0-9]+|\/iterations:[0-9]+/, "", name) }
+  /^ *"name":/ { name = value($0); gsub(/\/min_time:[0-9.]+|\/repeats:[0-9]+|\/iterations:[0-9]+|\/real_time/, "", name) }
   /^ *"real_time":/ { time = value($0) }
   /^ *"time_unit":/ { unit = value($0) }
   /^ *"median_ms":/ { med = value($0) }

@@ -13,13 +13,14 @@ void Load(TDMsales& dm, const StatementText& statement) {
 }
 }  // namespace
 
-bool ExecQueryTransGuarded(TDMsales& dm) {
+bool ExecQueryTransGuarded(TDMsales& dm) { return ExecQueryTransCounted(dm).has_value(); }
+
+std::optional<uint64_t> ExecQueryTransCounted(TDMsales& dm) {
     try {
-        dm.DBsQueryTrans.ExecSQL();
-        return true;
+        return dm.DBsQueryTrans.ExecSQL();
     } catch (const DatabaseError&) {
         ShowAndLogError("Probleem met " + dm.DBsQueryTrans.Text());
-        return false;
+        return std::nullopt;
     }
 }
 

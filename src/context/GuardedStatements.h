@@ -4,6 +4,8 @@
 
 #include "store/SqlValue.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,8 @@ struct StatementText {
 // Runs dm.DBsQueryTrans; a failure is shown and logged as "Probleem met " + its text and
 // the caller goes on. Returns false when the statement failed.
 bool ExecQueryTransGuarded(TDMsales& dm);
+// The same, returning the number of rows the statement changed, none when it failed.
+std::optional<uint64_t> ExecQueryTransCounted(TDMsales& dm);
 // Runs the statements through dm.DBsQueryTrans, each guarded on its own.
 void ExecEachGuarded(TDMsales& dm, const std::vector<StatementText>& statements);
 // Runs the statements through dm.DBsQueryTrans as one unit: all of them take effect or

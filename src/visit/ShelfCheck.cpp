@@ -18,15 +18,29 @@ RowList& LinesOf(ShelfSide side) {
     return side == ShelfSide::ReturnAndDestroy ? DMsales->cdsDBsDestroyIt : DMsales->cdsDBsBestelitems;
 }
 
-// A raised line shown without reading the list again: every line of the article in the
-// list gets the amount, as the statement gave it to every such line of the order.
-void RaiseListedLines(RowList& lines, const std::string& apn, int amount) {
-    RowData& rows = lines.Rows();
+// The rows of the list that hold the article.
+std::vector<size_t> ListedLinesOf(RowList& lines, const std::string& apn) {
+    const RowData& rows = lines.Data();
     const auto apnColumn = static_cast<size_t>(rows.FieldIndex("apn"));
-    const auto quantityColumn = static_cast<size_t>(rows.FieldIndex("aantal"));
+    std::vector<size_t> found;
     for (size_t row = 0; row < rows.RowCount(); ++row)
-        if (!rows.IsNull(row, apnColumn) && rows.Text(row, apnColumn) == apn)
-            rows.SetCell(row, quantityColumn, std::to_string(rows.Number(row, quantityColumn) + amount));
+        if (!rows.IsNull(row, apnColumn) && rows.Text(row, apnColumn) == apn) found.push_back(row);
+    return found;
+}
+
+// A raise shown without reading the list again: the listed lines of the article get the
+// amount, as the statement gave it to each of them; a list that hides lines of 0 lets go
+// of those the raise brought to 0.
+void RaiseListedLines(RowList& lines, const std::vector<size_t>& listed, int amount, bool hidesZero) {
+    RowData& rows = lines.Rows();
+    const auto quantityColumn = static_cast<size_t>(rows.FieldIndex("aantal"));
+    for (auto row = listed.rbegin(); row != listed.rend(); ++row) {
+        const int raised = rows.Number(*row, quantityColumn) + amount;
+        if (hidesZero && raised == 0)
+            rows.EraseRow(*row);
+        else
+            rows.SetCell(*row, quantityColumn, std::to_string(raised));
+    }
     lines.ChangedInPlace();
 }
 
@@ -74,18 +88,24 @@ void TShelfCheck::Scan(ShelfSide side) {
     }
 
     const std::string apn = dm.cdsDBsAPNinfo.AsString("APN");
+    const std::vector<size_t> listed = ListedLinesOf(LinesOf(side), apn);
     const bool lineExists = LinesOf(side).Locate("apn", apn);
-    const bool booked =
-        AddOrInsertOrderLine(OrderOf(side).AsInteger("bestelnummer"), dm.cdsDBsAPNinfo.AsInteger("APN"), lineExists);
+    const std::optional<uint64_t> changed =
+        WriteOrderLine(OrderOf(side).AsInteger("bestelnummer"), dm.cdsDBsAPNinfo.AsInteger("APN"), lineExists);
+    const bool booked = changed.has_value();
 
     dm.CloseAPNinfo();
-    // The restock list shows every line of its order, so a raise there is shown in place
-    // and the untouched 50 % list only goes back to its first row. The 50 % list hides
-    // lines of 0, which a raise can bring back: it is read again.
-    if (booked && lineExists && side == ShelfSide::Restock && dm.cdsDBsBestelitems.Active() &&
-        dm.cdsDBsDestroyIt.Active()) {
-        RaiseListedLines(dm.cdsDBsBestelitems, apn, quantity);
+    // A raise is shown in place when it changed exactly the listed lines of the article (after
+    // a restock raise the untouched 50 % list only goes back to its first row). A raise that
+    // brought back a line of 0, which the 50 % list hides, a new line or a failure has the
+    // lists read again.
+    const bool raisedListedLines = booked && lineExists && !listed.empty() && *changed == listed.size() &&
+                                   dm.cdsDBsBestelitems.Active() && dm.cdsDBsDestroyIt.Active();
+    if (raisedListedLines && side == ShelfSide::Restock) {
+        RaiseListedLines(dm.cdsDBsBestelitems, listed, quantity, false);
         dm.cdsDBsDestroyIt.ChangedInPlace();
+    } else if (raisedListedLines) {
+        RaiseListedLines(dm.cdsDBsDestroyIt, listed, quantity, true);
     } else {
         if (side == ShelfSide::Restock) dm.ReopenBestelitems();
         dm.ReopenDestroyIt();
@@ -97,6 +117,10 @@ void TShelfCheck::Scan(ShelfSide side) {
 }
 
 bool TShelfCheck::AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists) {
+    return WriteOrderLine(orderNumber, apn, lineExists).has_value();
+}
+
+std::optional<uint64_t> TShelfCheck::WriteOrderLine(int orderNumber, int apn, bool lineExists) {
     TDMsales& dm = *DMsales;
     const std::string order = std::to_string(orderNumber);
     const std::string amount = std::to_string(quantity);
@@ -110,7 +134,7 @@ bool TShelfCheck::AddOrInsertOrderLine(int orderNumber, int apn, bool lineExists
         dm.DBsQueryTrans.Add("insert into bestelregels values(" + order + "," + std::to_string(line) + "," +
                              std::to_string(apn) + "," + amount + ")");
     }
-    return ExecQueryTransGuarded(dm);
+    return ExecQueryTransCounted(dm);
 }
 
 void TShelfCheck::EditQuantity(ShelfSide side) {

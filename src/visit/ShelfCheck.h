@@ -6,7 +6,9 @@
 
 #include "context/OrderList.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,9 @@ public:
 
 private:
     void Scan(ShelfSide side);
+    // AddOrInsertOrderLine's work; gives the number of lines the statement changed, none
+    // when it failed.
+    std::optional<uint64_t> WriteOrderLine(int orderNumber, int apn, bool lineExists);
     OrderListScope orderList_;
     void Tell(ShelfSide side, bool booked) const {
         if (scanBooked) scanBooked(side, booked);

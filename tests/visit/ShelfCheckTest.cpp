@@ -313,10 +313,12 @@ TEST_F(ShelfCheckTest, EachScanTellsWhetherItWasBookedAndCountsForTheVisit) {
     EXPECT_EQ(person.events, Rows{"inform: Alle scans van dit bezoek zijn herkend."});
 }
 
-// A scan that raises a restock line changes the lists in place; after every scan both
+// A scan that raises listed lines changes the lists in place; after every scan both
 // lists, their cursors and the batch-code list are what reading them again gives.
 TEST_F(ShelfCheckTest, EveryScanShowsWhatReadingTheListsAgainShows) {
-    Exec("insert into bestelregels values(2,1,200,-2),(2,2,100,0),(2,3,200,1),(1,1,100,-1)");
+    Exec(
+        "insert into bestelregels values(2,1,200,-2),(2,2,100,0),(2,3,200,1),"
+        "(1,1,100,-1),(1,2,200,0),(1,3,200,2),(1,4,400,1)");
     shelf.FormClose();
     shelf.FormShow();
     const auto lists = [this] { return RenderLists({&dm.cdsDBsDestroyIt, &dm.cdsDBsBestelitems, &dm.cdsDBsBestelSN}); };
@@ -331,6 +333,8 @@ TEST_F(ShelfCheckTest, EveryScanShowsWhatReadingTheListsAgainShows) {
         {"a raise of a line of 0", kRestock, "8710000000001", 3},
         {"a raise of a 50 % line to 0", kDestroy, "8710000000001", 1},
         {"a 50 % line of 0 raised again", kDestroy, "8710000000001", 2},
+        {"a raise of a listed 50 % line", kDestroy, "1234567890123456", 2},
+        {"a 50 % raise that brings back a line of 0", kDestroy, "8710000000002", 1},
         {"a new restock line", kRestock, "1234567890123456", 1},
         {"a raise after the new line", kRestock, "1234567890123456", 4},
         {"a code of no single article", kRestock, "8710000000009", 1},
@@ -344,4 +348,5 @@ TEST_F(ShelfCheckTest, EveryScanShowsWhatReadingTheListsAgainShows) {
         EXPECT_EQ(shown, lists());
     }
     EXPECT_EQ(Lines("restock"), (Rows{"1|200|-1", "2|100|3", "3|200|2", "4|400|5"}));
+    EXPECT_EQ(Lines("destroy"), (Rows{"1|100|0", "2|200|1", "3|200|3", "4|400|3", "5|100|2"}));
 }
