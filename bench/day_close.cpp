@@ -29,7 +29,7 @@ void Differences(benchmark::State& state) {
     for (auto _ : state) lines = VanDifferences(kDayCloseCount.table).lines.size();
     state.counters["differences"] = static_cast<double>(lines);
 }
-BENCHMARK(Differences)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(Differences)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void ExpectedStock(benchmark::State& state) {
     Data();

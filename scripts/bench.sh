@@ -84,12 +84,12 @@ cat "$results"/*.json 2>/dev/null | awk -v ratios="$ratios" '
     name = ""; med = ""
   }
   END {
-    printf "%-36s %10s  %-20s %10s %8s\n", "hot path", "ours", "floor", "floor", "ratio"
+    printf "%-40s %10s  %-26s %10s %8s\n", "hot path", "ours", "floor", "floor", "ratio"
     n = split(ratios, rows, "\n")
     for (i = 1; i <= n; ++i) {
       split(rows[i], f, "|")
       ours = median(f[2]); floor = median(f[4])
       if (ours == "" || floor == "") continue
-      printf "%-36s %10.3f  %-20s %10.3f %8.2f\n", f[1], ours, f[3], floor, (floor > 0 ? ours / floor : 0)
+      printf "%-40s %10.3f  %-26s %10.3f %8.2f\n", f[1], ours, f[3], floor, (floor > 0 ? ours / floor : 0)
     }
   }'
