@@ -1,6 +1,7 @@
 // A backup of a store of realistic size (50,000 articles with their van stock, 300
 // customers with 12 visits each in the history, 200 orders of 10 lines) and its restore:
-// the database dump, the files, the encryption, and back.
+// the database dump, the files, the encryption, and back; beside mariadb-dump and the
+// mariadb client alone.
 #include "backup/Backup.h"
 
 #include "Median.h"

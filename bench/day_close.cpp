@@ -1,7 +1,8 @@
 // The day close in a store of realistic size (50,000 articles in the van stock, 20,000
 // order lines): the differences between the count and what the van should hold, and one
 // scan into the count (EAN lookup, the count written, the counted list and its summary
-// brought up to date), with the counted list or the differences shown.
+// brought up to date), with the counted list or the differences shown. The differences
+// beside the same rows read bare.
 #include "Median.h"
 #include "counting/DayClose.h"
 #include "counting/VanCount.h"

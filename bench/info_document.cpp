@@ -1,6 +1,7 @@
 // Extracting the data of a 50 MB information document: an ordinary van stock of short
 // lines, beside a document whose data hold one line made of "]]" only, which the
-// extraction cuts into 25 million pieces. Both must take time in proportion to their size.
+// extraction cuts into 25 million pieces. Both must take time in proportion to their size;
+// the floor is the same bytes copied once.
 #include "exchange/InfoDocument.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Opening "Route vandaag" with 300 customers and 12 visits of history each, one a week on
 // the day's weekday, a third of them visited this morning and the representative's order
-// kept: the route read, ordered and laid out for the grid.
+// kept: the route read, ordered and laid out for the grid; beside the same rows read bare.
 #include "base/Clock.h"
 #include "route/Route.h"
 #include "support/BenchData.h"

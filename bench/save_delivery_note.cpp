@@ -1,7 +1,7 @@
 // Saving the delivery note of a large visit: 200 lines over the four kinds (the delivered
 // ones with a batch code), in a store of realistic size, read from the store, signed and
-// written as a PDF into the day folder; and queueing that signed note by mail, as "E-mail"
-// does on the screen's thread.
+// written as a PDF into the day folder (beside the same lines read and the same bytes
+// written); and queueing that signed note by mail, as "E-mail" does on the screen's thread.
 #include "backoffice/DeliveryNote.h"
 #include "backoffice/DeliveryNoteMail.h"
 #include "base/TextFile.h"
