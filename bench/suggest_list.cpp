@@ -1,8 +1,9 @@
 // "Voorstel" for a customer with 12 visits of 500 articles each in a store of 50,000
 // articles: the history read, the suggestions worked out, the articles and the van stock
-// checked, the lines added and the screen's lists refreshed. And the "why" of one line:
-// its history read and its chart drawn. "OK" for one article is measured beside them: it
-// refreshes the same lists.
+// checked, the lines added and the screen's lists refreshed (beside the history read bare
+// and the same lines written). And the "why" of one line: its history read and its chart
+// drawn. "OK" for one article is measured beside them: it refreshes the same lists.
+// Opening the screen's lists is measured beside the same rows read bare.
 #include "context/OrderList.h"
 #include "context/Selection.h"
 #include "support/BenchData.h"
@@ -77,6 +78,39 @@ void SuggestForTwelveVisitsOf500Articles(benchmark::State& state) {
 }
 BENCHMARK(SuggestForTwelveVisitsOf500Articles)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// The floor of "Voorstel": what it cannot do without. The customer's history read in one
+// bare select, and as many lines as "Voorstel" adds written with one insert.
+void HistoryReadAndLinesWritten(benchmark::State& state) {
+    BenchDatabase& data = Data();
+    FakePerson person;
+    person.standingAnswer = Answer::Yes;
+    const std::string order = std::to_string(kFirstOrder + 2);
+    data.Direct().Execute("delete from bestelregels where bestelnummer=" + order);
+    TReplenishment screen;
+    screen.FormShow();
+    screen.SuggestList();
+    const RowData suggested = data.Direct().Query("select APN,aantal from bestelregels where bestelnummer=" + order);
+    std::string values;
+    for (size_t row = 0; row < suggested.RowCount(); ++row)
+        values += std::string(row ? "," : "") + "(" + order + "," + std::to_string(row + 1) + "," +
+                  std::string(suggested.Text(row, 0)) + "," + std::string(suggested.Text(row, 1)) + ")";
+    Connection& db = data.Dm().DBsales;
+    for (auto _ : state) {
+        state.PauseTiming();
+        data.Direct().Execute("delete from bestelregels where bestelnummer=" + order);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            db.Query("select datum,APN,aanvul,destroy,restock from bezoekartikel where klantnummer=" +
+                     std::to_string(kCustomer))
+                .RowCount());
+        Transaction unit(db);
+        db.Execute("insert into bestelregels values" + values);
+        unit.Commit();
+    }
+    state.counters["lines"] = static_cast<double>(suggested.RowCount());
+}
+BENCHMARK(HistoryReadAndLinesWritten)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
 // For comparison: "OK" for one article typed by hand, which refreshes the same lists.
 void AddOneArticleByHand(benchmark::State& state) {
     BenchDatabase& data = Data();
@@ -105,6 +139,23 @@ void OpenTheArticleLists(benchmark::State& state) {
     if (data.Dm().cdsDBsAPNinfo.IsEmpty()) state.SkipWithError("no articles listed");
 }
 BENCHMARK(OpenTheArticleLists)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Its floor: the rows of the same three lists read in bare selects, nothing left out.
+void ArticleListsReadBare(benchmark::State& state) {
+    Connection& db = Data().Dm().DBsales;
+    for (auto _ : state) {
+        const RowData categories = db.Query("select distinct cat from assortiment order by cat");
+        const SqlValue category = SqlValue::Str(std::string(categories.Text(0, 0)));
+        const RowData subcategories =
+            db.Query("select distinct subcat from assortiment where cat=:cat order by subcat", {category});
+        const RowData articles = db.Query(
+            "select APN,omschrijving,vendorpartnr,EAN,merk,cat,subcat from assortiment where cat=:cat and "
+            "subcat=:subcat",
+            {category, SqlValue::Str(std::string(subcategories.Text(0, 0)))});
+        if (articles.RowCount() == 0) state.SkipWithError("no articles read");
+    }
+}
+BENCHMARK(ArticleListsReadBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // Each iteration shows another line: its history is read and its chart drawn.
 void WhyOfOneLine(benchmark::State& state) {

@@ -46,9 +46,9 @@ EAN lookup|EanLookup|bare indexed lookup|IndexedLookup
 highest line number|HighestLineNumber|bare indexed lookup|IndexedLookup
 available stock of an article|AvailableStock|bare indexed lookup|IndexedLookup
 open the whole 50,000-article list|OpenWholeArticleList|the same rows read bare|ReadTheArticlesBare
-open the 50,000-article lists|OpenTheArticleLists|bare indexed lookup|IndexedLookup
+open the 50,000-article lists|OpenTheArticleLists|the same rows read bare|ArticleListsReadBare
 OK for one article typed|AddOneArticleByHand|empty transaction|EmptyTransaction
-Voorstel, 12 visits of 500|SuggestForTwelveVisitsOf500Articles|empty transaction|EmptyTransaction
+Voorstel, 12 visits of 500|SuggestForTwelveVisitsOf500Articles|history read, lines written|HistoryReadAndLinesWritten
 Klaar, 4 orders of 200 lines|FinishVisitOfFourLargeOrders|files and transaction|FourOrdersFilesAndOneTransaction
 upload of 100 orders|UploadWaitingOrders|100 bare POSTs|PostTheSameOrderFiles
 save a delivery note of 200 lines|SaveDeliveryNoteOf200Lines|lines read, PDF written|SameLinesReadAndPdfBytesWritten
