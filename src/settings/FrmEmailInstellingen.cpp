@@ -20,8 +20,7 @@ TFormEmailInstellingen::TFormEmailInstellingen(QWidget* parent) : QDialog(parent
     MakeLabel(panel, "LabelMailGebruiker", "Gebruiker", 32, 122, 200, 30);
     EditMailGebruiker = MakeEdit(panel, "EditMailGebruiker", 250, 118, 420, 38);
     MakeLabel(panel, "LabelMailWachtwoord", "Wachtwoord", 32, 168, 200, 30);
-    EditMailWachtwoord = MakeEdit(panel, "EditMailWachtwoord", 250, 164, 420, 38);
-    EditMailWachtwoord->setEchoMode(QLineEdit::Password);
+    EditMailWachtwoord = MakeMaskedEdit(panel, "EditMailWachtwoord", 250, 164, 420, 38);
     MakeLabel(panel, "LabelMailAfzender", "Afzender", 32, 214, 200, 30);
     EditMailAfzender = MakeEdit(panel, "EditMailAfzender", 250, 210, 420, 38);
     CheckBoxPakbonMailen =

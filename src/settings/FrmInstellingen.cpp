@@ -1,8 +1,8 @@
 #include "settings/FrmInstellingen.h"
 
-#include "context/Printing.h"
 #include "backup/Backup.h"
 #include "base/PersonPort.h"
+#include "context/Printing.h"
 #include "settings/LocalDatabase.h"
 #include "settings/SettingsScreen.h"
 #include "store/Schema.h"
@@ -40,12 +40,6 @@ QComboBox* MakeComboBox(QWidget* parent, const char* name, int x, int y, int w, 
     box->setGeometry(x, y, w, h);
     return box;
 }
-
-QLineEdit* MaskedEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    QLineEdit* edit = MakeEdit(parent, name, x, y, w, h);
-    edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
 }  // namespace
 
 TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
@@ -63,7 +57,7 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     MakeLabel(panel, "LabelUsername", "Username", 488, 102, 110, 30);
     EditFilUser = MakeEdit(panel, "EditFilUser", 672, 101, 249, 38);
     MakeLabel(panel, "LabelFilToken", "Token", 488, 148, 68, 30);
-    EditFilToken = MaskedEdit(panel, "EditFilToken", 672, 145, 249, 38);
+    EditFilToken = MakeMaskedEdit(panel, "EditFilToken", 672, 145, 249, 38);
     MakeLabel(panel, "LabelSQLDB", "Lokale database", 28, 265, 177, 30);
     MakeLabel(panel, "LabelSQLDB_Host", "SQLserver", 26, 307, 111, 30);
     EditSQLDB_Host = MakeEdit(panel, "EditSQLDB_Host", 211, 304, 350, 38);
@@ -72,7 +66,7 @@ TFormInstellingen::TFormInstellingen(QWidget* parent) : QDialog(parent) {
     MakeLabel(panel, "LabelSQLDB_User", "Gebruikersnaam", 26, 392, 179, 30);
     EditSQLDB_User = MakeEdit(panel, "EditSQLDB_User", 211, 392, 350, 38);
     MakeLabel(panel, "LabelSQLDB_PassWord", "Wachtwoord", 26, 436, 140, 30);
-    EditSQLDB_PassWord = MaskedEdit(panel, "EditSQLDB_PassWord", 211, 436, 350, 38);
+    EditSQLDB_PassWord = MakeMaskedEdit(panel, "EditSQLDB_PassWord", 211, 436, 350, 38);
     // The delivery note's company details and option, in the free row under the web shop
     // values and right of the database values.
     MakeLabel(panel, "LabelBedrijfsnaam", "Bedrijfsnaam", 32, 198, 160, 30);

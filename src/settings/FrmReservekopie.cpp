@@ -13,12 +13,6 @@
 #include <QShowEvent>
 
 namespace {
-QLineEdit* MaskedEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    QLineEdit* edit = MakeEdit(parent, name, x, y, w, h);
-    edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-
 // Small print, wrapped within its place.
 QLabel* SmallLabel(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h) {
     QLabel* label = MakeLabel(parent, name, caption, x, y, w, h);
@@ -33,9 +27,9 @@ TFormReservekopie::TFormReservekopie(QWidget* parent) : QDialog(parent) {
     SetUpScreen(this, "FormReservekopie", "ZIVO // Reservekopie", 700, 420, 25);
     QWidget* panel = MakePanel(this, "PanelReservekopie");
     MakeLabel(panel, "LabelWachtwoordReservekopie", "Wachtwoord reservekopie", 24, 24, 300, 30);
-    EditWachtwoordReservekopie = MaskedEdit(panel, "EditWachtwoordReservekopie", 340, 20, 336, 38);
+    EditWachtwoordReservekopie = MakeMaskedEdit(panel, "EditWachtwoordReservekopie", 340, 20, 336, 38);
     MakeLabel(panel, "LabelWachtwoordHerhalen", "Nog een keer", 24, 70, 300, 30);
-    EditWachtwoordHerhalen = MaskedEdit(panel, "EditWachtwoordHerhalen", 340, 66, 336, 38);
+    EditWachtwoordHerhalen = MakeMaskedEdit(panel, "EditWachtwoordHerhalen", 340, 66, 336, 38);
     LabelWachtwoordStand = SmallLabel(panel, "LabelWachtwoordStand", "", 340, 110, 336, 20);
     MakeLabel(panel, "LabelMapReservekopie", "Map reservekopie", 24, 144, 300, 30);
     EditMapReservekopie = MakeEdit(panel, "EditMapReservekopie", 340, 140, 336, 38);
@@ -108,7 +102,7 @@ TFormWachtwoordReservekopie::TFormWachtwoordReservekopie(QWidget* parent) : QDia
     SetUpScreen(this, "FormWachtwoordReservekopie", "Wachtwoord reservekopie", 520, 190, 25);
     QWidget* panel = MakePanel(this, "PanelWachtwoordReservekopie");
     MakeLabel(panel, "LabelWachtwoord", "Wachtwoord reservekopie", 24, 20, 472, 30);
-    EditWachtwoord = MaskedEdit(panel, "EditWachtwoord", 24, 56, 472, 38);
+    EditWachtwoord = MakeMaskedEdit(panel, "EditWachtwoord", 24, 56, 472, 38);
     QPushButton* ok = MakeButton(panel, "ButtonWachtwoordOK", "OK", 216, 110, 130, 64);
     QPushButton* back = MakeButton(panel, "ButtonWachtwoordTerug", "Terug", 366, 110, 130, 64);
     ok->setDefault(true);

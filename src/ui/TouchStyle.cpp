@@ -122,6 +122,12 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int 
     return edit;
 }
 
+QLineEdit* MakeMaskedEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    QLineEdit* edit = MakeEdit(parent, name, x, y, w, h);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
 QLineEdit* MakeScanEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
     QLineEdit* edit = MakeEdit(parent, name, x, y, w, h);
     KeepKeyboardAway(edit);

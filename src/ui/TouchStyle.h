@@ -38,6 +38,8 @@ QLabel* MakeWrappedLabel(QWidget* parent, const char* name, const QString& capti
 // sized to their caption do.
 void SetLabelText(QLabel* label, const QString& caption);
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
+// A field for a password or token: what is typed shows as dots.
+QLineEdit* MakeMaskedEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
 // A field the scanner types into: it never brings up the on-screen keyboard.
 QLineEdit* MakeScanEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
 SpinEdit* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int w, int h, int value);

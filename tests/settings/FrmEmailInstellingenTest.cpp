@@ -26,9 +26,7 @@ protected:
     }
     template <typename T = QLineEdit>
     T* Field(const char* name) {
-        T* field = form.findChild<T*>(name);
-        EXPECT_NE(field, nullptr) << name;
-        return field;
+        return ControlOf<T>(form, name);
     }
 
     TFormEmailInstellingen form;

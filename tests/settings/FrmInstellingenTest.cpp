@@ -35,9 +35,7 @@ protected:
     }
     template <typename T = QLineEdit>
     T* Field(const char* name) {
-        T* field = form.findChild<T*>(name);
-        EXPECT_NE(field, nullptr) << name;
-        return field;
+        return ControlOf<T>(form, name);
     }
     std::string Text(const char* name) { return Field<QLabel>(name)->text().toStdString(); }
     void Type(const char* name, const QString& text) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -32,6 +33,14 @@ inline void TypeInto(QWidget* field, const QString& text, Qt::Key end = Qt::Key_
 // Types into whatever field has the application's focus.
 inline void TypeIntoFocus(const QString& text, Qt::Key end = Qt::Key_Return) {
     TypeInto(QApplication::focusWidget(), text, end);
+}
+
+// The form's control of that name and type; a missing one fails the test.
+template <typename T = QLineEdit>
+T* ControlOf(QWidget& form, const char* name) {
+    T* control = form.findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
 }
 
 struct PlacedControl {
