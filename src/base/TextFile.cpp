@@ -84,8 +84,8 @@ void FlushFolderNow(const std::string& folder, const std::string& path) {
 FolderFlushes* gatheredFlushes = nullptr;
 
 // Flushes the folder now, or leaves it to the FolderFlushes that gathers them.
-void FlushFolderAfterRename(const std::string& folder, const std::string& path) {
-    if (gatheredFlushes)
+void FlushFolderAfterRename(const std::string& folder, const std::string& path, bool oldNameOfMove = false) {
+    if (gatheredFlushes && gatheredFlushes->Gathers(folder, oldNameOfMove))
         gatheredFlushes->Add(folder, path);
     else
         FlushFolderNow(folder, path);
@@ -124,6 +124,8 @@ void InjectFileWriteFaults(FileWriteFaults* faults) { writeFaults = faults; }
 
 FolderFlushes::FolderFlushes() : outer_(gatheredFlushes) { gatheredFlushes = this; }
 
+FolderFlushes::FolderFlushes(MovesOutOf only) : FolderFlushes() { onlyMovesOutOf_ = std::move(only.folder); }
+
 FolderFlushes::~FolderFlushes() {
     gatheredFlushes = outer_;
     // Cut short by a failure: what was renamed still gets its folder on disk, as far as it can.
@@ -140,6 +142,14 @@ void FolderFlushes::Add(const std::string& folder, const std::string& path) {
     pending_.emplace_back(folder, path);
 }
 
+bool FolderFlushes::Gathers(const std::string& folder, bool oldNameOfMove) const {
+    return onlyMovesOutOf_.empty() || (oldNameOfMove && folder == onlyMovesOutOf_);
+}
+
+void FolderFlushes::Flushed(const std::string& folder) {
+    std::erase_if(pending_, [&](const auto& pending) { return pending.first == folder; });
+}
+
 void FolderFlushes::Flush() {
     while (!pending_.empty()) {
         FlushFolderNow(pending_.front().first, pending_.front().second);
@@ -152,7 +162,9 @@ void CreateFileDurably(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) ThrowFileError("Cannot create", path);
     ::close(fd);
-    FlushFolder(FolderOf(path), path);
+    const std::string folder = FolderOf(path);
+    FlushFolder(folder, path);
+    if (gatheredFlushes) gatheredFlushes->Flushed(folder);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -201,7 +213,7 @@ void MoveFileNoReplace(const std::string& from, const std::string& to) {
         ThrowFileError("Cannot move " + from + " to", to);
     // The new name first: a power cut in between leaves the file in both places, never in none.
     FlushFolderAfterRename(FolderOf(to), to);
-    if (FolderOf(from) != FolderOf(to)) FlushFolderAfterRename(FolderOf(from), from);
+    if (FolderOf(from) != FolderOf(to)) FlushFolderAfterRename(FolderOf(from), from, /*oldNameOfMove=*/true);
 }
 
 void RemoveFile(const std::string& path) {

@@ -52,10 +52,18 @@ bool ForceDirectories(const std::string& path);
 // step that writes many files into few folders flushes each folder once: in Flush(), which
 // the step runs before whatever relies on the files. Flush() throws FileError as the
 // flushes would (each folder is one step of the seam below); folders left unflushed by a
-// failure are flushed when it ends, without throwing.
+// failure are flushed when it ends, without throwing. A gathered folder that
+// CreateFileDurably flushes anyway is no longer pending.
 class FolderFlushes {
 public:
     FolderFlushes();
+    // Gathers only the flushes that take the old names of files moved out of this folder
+    // (MoveFileNoReplace into another folder); every other flush comes at once, as without
+    // it. The moved file's new name thus still reaches the disk first.
+    struct MovesOutOf {
+        std::string folder;
+    };
+    explicit FolderFlushes(MovesOutOf only);
     ~FolderFlushes();
     FolderFlushes(const FolderFlushes&) = delete;
     FolderFlushes& operator=(const FolderFlushes&) = delete;
@@ -63,9 +71,14 @@ public:
     void Flush();
     // For the writes above: the folder, and the path an error names.
     void Add(const std::string& folder, const std::string& path);
+    // Whether it gathers this flush of the folder: after a rename, of the old name of a move.
+    bool Gathers(const std::string& folder, bool oldNameOfMove) const;
+    // The folder reached the disk by other means.
+    void Flushed(const std::string& folder);
 
 private:
     FolderFlushes* outer_;
+    std::string onlyMovesOutOf_;
     std::vector<std::pair<std::string, std::string>> pending_;
 };
 
