@@ -75,17 +75,20 @@ void FlushFolder(const std::string& folder, const std::string& path) {
     ::close(fd);
 }
 
-// The folder flush after a rename: a step of its own for the seam.
+FolderFlushes* gatheredFlushes = nullptr;
+
+// The folder flush after a rename: a step of its own for the seam. What it flushes is no
+// longer pending.
 void FlushFolderNow(const std::string& folder, const std::string& path) {
     if (InjectedFault()) ThrowFileError("Cannot flush the folder of", path);
     FlushFolder(folder, path);
+    if (gatheredFlushes) gatheredFlushes->Flushed(folder);
 }
 
-FolderFlushes* gatheredFlushes = nullptr;
-
 // Flushes the folder now, or leaves it to the FolderFlushes that gathers them.
-void FlushFolderAfterRename(const std::string& folder, const std::string& path, bool oldNameOfMove = false) {
-    if (gatheredFlushes && gatheredFlushes->Gathers(folder, oldNameOfMove))
+void FlushFolderAfterRename(const std::string& folder, const std::string& path,
+                            FolderFlushes::Rename rename = FolderFlushes::Rename::Replacement) {
+    if (gatheredFlushes && gatheredFlushes->Gathers(folder, rename))
         gatheredFlushes->Add(folder, path);
     else
         FlushFolderNow(folder, path);
@@ -124,7 +127,7 @@ void InjectFileWriteFaults(FileWriteFaults* faults) { writeFaults = faults; }
 
 FolderFlushes::FolderFlushes() : outer_(gatheredFlushes) { gatheredFlushes = this; }
 
-FolderFlushes::FolderFlushes(MovesOutOf only) : FolderFlushes() { onlyMovesOutOf_ = std::move(only.folder); }
+FolderFlushes::FolderFlushes(Only only) : FolderFlushes() { only_ = std::move(only); }
 
 FolderFlushes::~FolderFlushes() {
     gatheredFlushes = outer_;
@@ -142,8 +145,10 @@ void FolderFlushes::Add(const std::string& folder, const std::string& path) {
     pending_.emplace_back(folder, path);
 }
 
-bool FolderFlushes::Gathers(const std::string& folder, bool oldNameOfMove) const {
-    return onlyMovesOutOf_.empty() || (oldNameOfMove && folder == onlyMovesOutOf_);
+bool FolderFlushes::Gathers(const std::string& folder, Rename rename) const {
+    if (!only_) return true;
+    if (rename == Rename::Replacement) return folder == only_->replacementsIn;
+    return rename == Rename::MoveOldName && folder == only_->movesOutOf;
 }
 
 void FolderFlushes::Flushed(const std::string& folder) {
@@ -152,8 +157,9 @@ void FolderFlushes::Flushed(const std::string& folder) {
 
 void FolderFlushes::Flush() {
     while (!pending_.empty()) {
-        FlushFolderNow(pending_.front().first, pending_.front().second);
-        pending_.erase(pending_.begin());
+        const auto [folder, path] = pending_.front();
+        FlushFolderNow(folder, path);
+        Flushed(folder);
     }
 }
 
@@ -212,8 +218,9 @@ void MoveFileNoReplace(const std::string& from, const std::string& to) {
     if (InjectedFault() || ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         ThrowFileError("Cannot move " + from + " to", to);
     // The new name first: a power cut in between leaves the file in both places, never in none.
-    FlushFolderAfterRename(FolderOf(to), to);
-    if (FolderOf(from) != FolderOf(to)) FlushFolderAfterRename(FolderOf(from), from, /*oldNameOfMove=*/true);
+    FlushFolderAfterRename(FolderOf(to), to, FolderFlushes::Rename::MoveNewName);
+    if (FolderOf(from) != FolderOf(to))
+        FlushFolderAfterRename(FolderOf(from), from, FolderFlushes::Rename::MoveOldName);
 }
 
 void RemoveFile(const std::string& path) {

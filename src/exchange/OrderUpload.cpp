@@ -466,12 +466,14 @@ void UploadOrders() {
         BusyCursor busy;
         OrderListScope orderList;
         {
-            // A filed order file's old name in the bestel folder goes from the disk with the
-            // next order's marker, which flushes that folder before the order goes out, or
-            // at the end; its new name in the day folder reaches the disk at once.
-            FolderFlushes movesOutOfBestel(FolderFlushes::MovesOutOf{BestelFolder()});
+            // Fewer flushes, the same promises. A saved answer reaches the disk with the
+            // filed order file: the move puts its new name into the same day folder and
+            // flushes that folder, before the order file's old name goes from the bestel
+            // folder, which the next order's marker flushes before that order goes out. What
+            // is still pending then is flushed at the end.
+            FolderFlushes flushes(FolderFlushes::Only{.replacementsIn = TodayFolder(), .movesOutOf = BestelFolder()});
             for (const std::string& name : WaitingOrderFileNames()) HandleWaitingFile(orderList, name);
-            movesOutOfBestel.Flush();
+            flushes.Flush();
         }
         ReportCustomersWithOpenOrders();
         ReportFirstOrderNotUploaded(orderList);
