@@ -9,6 +9,8 @@
 #include "support/OrderFileText.h"
 #include "support/WebshopPeer.h"
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -51,6 +53,9 @@ struct UploadBench {
             WriteFileBytes(Settings.ExeFolder + "/bestel/" + std::to_string(order) + ".xml",
                            DeliveryOrderFileText(order % 20 + 1, lines), true);
         }
+        // What this set-up left for the disk (the removed day folder's blocks among it) is
+        // written now, not billed to the first flush of the upload that follows.
+        ::sync();
     }
 
     bool AllUploadedAndMatching() {

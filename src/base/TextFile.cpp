@@ -75,17 +75,20 @@ void FlushFolder(const std::string& folder, const std::string& path) {
     ::close(fd);
 }
 
-// The folder flush after a rename: a step of its own for the seam.
+FolderFlushes* gatheredFlushes = nullptr;
+
+// The folder flush after a rename: a step of its own for the seam. What it flushes is no
+// longer pending.
 void FlushFolderNow(const std::string& folder, const std::string& path) {
     if (InjectedFault()) ThrowFileError("Cannot flush the folder of", path);
     FlushFolder(folder, path);
+    if (gatheredFlushes) gatheredFlushes->Flushed(folder);
 }
 
-FolderFlushes* gatheredFlushes = nullptr;
-
 // Flushes the folder now, or leaves it to the FolderFlushes that gathers them.
-void FlushFolderAfterRename(const std::string& folder, const std::string& path) {
-    if (gatheredFlushes)
+void FlushFolderAfterRename(const std::string& folder, const std::string& path,
+                            FolderFlushes::Rename rename = FolderFlushes::Rename::Replacement) {
+    if (gatheredFlushes && gatheredFlushes->Gathers(folder, rename))
         gatheredFlushes->Add(folder, path);
     else
         FlushFolderNow(folder, path);
@@ -124,6 +127,8 @@ void InjectFileWriteFaults(FileWriteFaults* faults) { writeFaults = faults; }
 
 FolderFlushes::FolderFlushes() : outer_(gatheredFlushes) { gatheredFlushes = this; }
 
+FolderFlushes::FolderFlushes(Only only) : FolderFlushes() { only_ = std::move(only); }
+
 FolderFlushes::~FolderFlushes() {
     gatheredFlushes = outer_;
     // Cut short by a failure: what was renamed still gets its folder on disk, as far as it can.
@@ -140,10 +145,21 @@ void FolderFlushes::Add(const std::string& folder, const std::string& path) {
     pending_.emplace_back(folder, path);
 }
 
+bool FolderFlushes::Gathers(const std::string& folder, Rename rename) const {
+    if (!only_) return true;
+    if (rename == Rename::Replacement) return folder == only_->replacementsIn;
+    return rename == Rename::MoveOldName && folder == only_->movesOutOf;
+}
+
+void FolderFlushes::Flushed(const std::string& folder) {
+    std::erase_if(pending_, [&](const auto& pending) { return pending.first == folder; });
+}
+
 void FolderFlushes::Flush() {
     while (!pending_.empty()) {
-        FlushFolderNow(pending_.front().first, pending_.front().second);
-        pending_.erase(pending_.begin());
+        const auto [folder, path] = pending_.front();
+        FlushFolderNow(folder, path);
+        Flushed(folder);
     }
 }
 
@@ -152,7 +168,9 @@ void CreateFileDurably(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) ThrowFileError("Cannot create", path);
     ::close(fd);
-    FlushFolder(FolderOf(path), path);
+    const std::string folder = FolderOf(path);
+    FlushFolder(folder, path);
+    if (gatheredFlushes) gatheredFlushes->Flushed(folder);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -200,8 +218,9 @@ void MoveFileNoReplace(const std::string& from, const std::string& to) {
     if (InjectedFault() || ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         ThrowFileError("Cannot move " + from + " to", to);
     // The new name first: a power cut in between leaves the file in both places, never in none.
-    FlushFolderAfterRename(FolderOf(to), to);
-    if (FolderOf(from) != FolderOf(to)) FlushFolderAfterRename(FolderOf(from), from);
+    FlushFolderAfterRename(FolderOf(to), to, FolderFlushes::Rename::MoveNewName);
+    if (FolderOf(from) != FolderOf(to))
+        FlushFolderAfterRename(FolderOf(from), from, FolderFlushes::Rename::MoveOldName);
 }
 
 void RemoveFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // part of one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,10 +53,19 @@ bool ForceDirectories(const std::string& path);
 // step that writes many files into few folders flushes each folder once: in Flush(), which
 // the step runs before whatever relies on the files. Flush() throws FileError as the
 // flushes would (each folder is one step of the seam below); folders left unflushed by a
-// failure are flushed when it ends, without throwing.
+// failure are flushed when it ends, without throwing. A pending folder that is flushed
+// anyway meanwhile (a flush that is not gathered, CreateFileDurably) is no longer pending.
 class FolderFlushes {
 public:
     FolderFlushes();
+    // Gathers only the flushes after a replacement in the one folder and after a move out
+    // of the other (for the move's old name); every other flush comes at once, as without
+    // it. A move's new name thus still reaches the disk first. Empty: none of that kind.
+    struct Only {
+        std::string replacementsIn;
+        std::string movesOutOf;
+    };
+    explicit FolderFlushes(Only only);
     ~FolderFlushes();
     FolderFlushes(const FolderFlushes&) = delete;
     FolderFlushes& operator=(const FolderFlushes&) = delete;
@@ -63,9 +73,15 @@ public:
     void Flush();
     // For the writes above: the folder, and the path an error names.
     void Add(const std::string& folder, const std::string& path);
+    // Why a folder is flushed after a rename.
+    enum class Rename { Replacement, MoveNewName, MoveOldName };
+    bool Gathers(const std::string& folder, Rename rename) const;
+    // The folder reached the disk by other means: it is no longer pending.
+    void Flushed(const std::string& folder);
 
 private:
     FolderFlushes* outer_;
+    std::optional<Only> only_;
     std::vector<std::pair<std::string, std::string>> pending_;
 };
 

@@ -7,9 +7,9 @@
 #include "context/DayLog.h"
 #include "context/Settings.h"
 #include "store/SalesDM.h"
+#include "visit/OrderLines.h"
 
 #include <filesystem>
-#include <map>
 #include <vector>
 
 namespace {
@@ -26,19 +26,6 @@ std::string CustomerLine(const std::string& klantnummer) {
         customer.AsString("klantnummer") + ", " + customer.AsString("achternaam") + " " + customer.AsString("plaats");
     TDMsales::CloseList(dm.cdsDBsKlant);
     return line;
-}
-
-// The first batch code of each line of the order, by line number, as the batch-code list
-// shows it on that line: one read for all lines instead of one per line.
-std::map<int, std::optional<std::string>> FirstBatchCodes(const std::string& bestelnummer) {
-    const RowData codes =
-        DMsales->DBsales.Query("select linenummer,serienummer from bestelserienrs where bestelnummer=" + bestelnummer +
-                               " order by linenummer,APN,serienummer");
-    std::map<int, std::optional<std::string>> first;
-    for (size_t row = 0; row < codes.RowCount(); ++row)
-        first.try_emplace(codes.Number(row, 0),
-                          codes.IsNull(row, 1) ? std::nullopt : std::optional<std::string>(codes.Text(row, 1)));
-    return first;
 }
 
 // One element of the XML order file; the value is escaped, so that a token or batch code

@@ -282,56 +282,6 @@ bool SendIfWaiting(OrderListScope& orderList, const std::string& nr, int number)
     return false;
 }
 
-void HandleWaitingFile(OrderListScope& orderList, const std::string& name) {
-    const std::string nr = SplitAtSeparator(name, ".").head;
-    const std::optional<int> number = WholeNumber(nr);
-    if (!number) return;
-    try {
-        if (!SendIfWaiting(orderList, nr, *number)) return;
-    } catch (const std::exception&) {
-        // Before any acceptance: a failing statement or file ends this entry only, and
-        // the file waits for the next upload.
-        return;
-    }
-    try {
-        ForgetSending(nr);
-        FileAwayOrderFile(name);
-        try {
-            CheckUploadResponse(nr);
-        } catch (const std::exception&) {
-            ShowAndLog("Het antwoord van de webshop op bestelling " + BestelFolder() + "/" + name +
-                       " wilde niet goed verwerken");
-        }
-    } catch (const std::exception& error) {
-        ReportHandlingFailure(nr, error);
-    }
-}
-
-void ReportCustomersWithOpenOrders() {
-    TDMsales& dm = *DMsales;
-    dm.ResetQueryMax();
-    dm.DBsQueryMax.Add("select distinct(klantnummer) as 'max' from bestelling where status=0");
-    dm.DBsQueryMax.Open();
-    const RowData rows = dm.DBsQueryMax.TakeResult();
-    for (size_t row = 0; row < rows.RowCount(); ++row) {
-        const std::string text = "Van klantnummer " + std::string(rows.Text(row, 0)) + " staan nog bestellingen open.";
-        Person().Inform(text);
-        AppendDayLog(text);
-    }
-    dm.DBsQueryMax.Close();
-}
-
-void ReportFirstOrderNotUploaded(OrderListScope& orderList) {
-    orderList.Narrow(" where status=1 and " + kNotUploaded);
-    const RowList& orders = DMsales->cdsDBsBestel;
-    if (orders.IsEmpty()) return;
-    const std::optional<std::string> customer = CustomerNameAndPlace(orders.AsInteger("klantnummer"));
-    const std::string text = (customer ? OrderAndCustomer(customer) : "Bestelling " + orders.AsString("bestelnummer")) +
-                             " is nog niet ge-upload!";
-    AppendDayLog(text);
-    Person().Inform(text);
-}
-
 struct OrderLine {
     std::string apn;
     int aantal = 0;
@@ -390,31 +340,9 @@ void CompareProduct(const std::string& sku, long long quantity, const std::vecto
     messages.push_back(text);
 }
 
-}  // namespace
-
-UploadResult UploadOrderFile(const std::string& nr) {
-    const std::string address = "https://" + Settings.Domein + "/site/api/busxml.php";
-    const std::string path = WaitingFilePath(nr);
-    ConfigureHttpClient(Settings.filtoken);
-    WebClient& client = IdHTTP();
-    client.user = Settings.filuser;
-    client.password = Settings.filtoken;
-    const std::string body = ReadFileBytes(path);
-    client.contentType = "text/xml;charset=iso-8859-1";
-    MarkSending(nr);
-    const HttpAnswer& answer = client.Post(address, body);
-    if (!answer.limitNote.empty()) AppendDayLog(answer.limitNote);
-    const SendOutcome outcome = OutcomeOf(answer);
-    if (outcome == SendOutcome::Accepted) return RecordAcceptance(nr, path, answer.body);
-    if (outcome == SendOutcome::NotReceived) ForgetSending(nr);
-    AppendDayLog(answer.failed ? "HTTP-post-error bij uploaden " + path
-                               : "Geen OK-code bij uploaden " + path + ": " + answer.statusLine);
-    return UploadResult::NotAccepted;
-}
-
-void CheckUploadResponse(const std::string& nr) {
-    ReopenOrderList("where bestelnummer= " + std::to_string(RequireOrderNumber(nr)));
-    const AnswerLocation answer = FindAnswer(nr);
+// Compares the saved answer to order nr with the lines the line list holds (see
+// CheckUploadResponse).
+void CompareAnswerWithOrder(const std::string& nr, const AnswerLocation& answer) {
     if (!answer.found) {
         AppendDayLog("Response voor bestelnr " + nr + " (" + answer.path + ") niet gevonden");
         return;
@@ -441,11 +369,112 @@ void CheckUploadResponse(const std::string& nr) {
     AppendDayLog("Meldingen bij bestelnr " + nr + " staan in de logfile");
 }
 
+// Whether the order list holds order `number` alone, as IsWaitingForUpload read it.
+bool OrderListHolds(int number) {
+    const RowList& orders = DMsales->cdsDBsBestel;
+    return orders.Active() && orders.RecordCount() == 1 && orders.AsInteger("bestelnummer") == number;
+}
+
+void HandleWaitingFile(OrderListScope& orderList, const std::string& name) {
+    const std::string nr = SplitAtSeparator(name, ".").head;
+    const std::optional<int> number = WholeNumber(nr);
+    if (!number) return;
+    try {
+        if (!SendIfWaiting(orderList, nr, *number)) return;
+    } catch (const std::exception&) {
+        // Before any acceptance: a failing statement or file ends this entry only, and
+        // the file waits for the next upload.
+        return;
+    }
+    try {
+        ForgetSending(nr);
+        FileAwayOrderFile(name);
+        try {
+            // Sending changed nothing of the order but its upload moment, which only tells
+            // where to look for an answer that today's folder lacks: with the answer there,
+            // the order as the list read it before sending is the order as it stands.
+            const std::string today = TodayFolder() + "/" + AnswerFileName(nr);
+            if (OrderListHolds(*number) && FileExists(today)) {
+                CompareAnswerWithOrder(nr, {today, true});
+            } else {
+                ReopenOrderList("where bestelnummer= " + std::to_string(*number));
+                CompareAnswerWithOrder(nr, FindAnswer(nr));
+            }
+        } catch (const std::exception&) {
+            ShowAndLog("Het antwoord van de webshop op bestelling " + BestelFolder() + "/" + name +
+                       " wilde niet goed verwerken");
+        }
+    } catch (const std::exception& error) {
+        ReportHandlingFailure(nr, error);
+    }
+}
+
+void ReportCustomersWithOpenOrders() {
+    TDMsales& dm = *DMsales;
+    dm.ResetQueryMax();
+    dm.DBsQueryMax.Add("select distinct(klantnummer) as 'max' from bestelling where status=0");
+    dm.DBsQueryMax.Open();
+    const RowData rows = dm.DBsQueryMax.TakeResult();
+    for (size_t row = 0; row < rows.RowCount(); ++row) {
+        const std::string text = "Van klantnummer " + std::string(rows.Text(row, 0)) + " staan nog bestellingen open.";
+        Person().Inform(text);
+        AppendDayLog(text);
+    }
+    dm.DBsQueryMax.Close();
+}
+
+void ReportFirstOrderNotUploaded(OrderListScope& orderList) {
+    orderList.Narrow(" where status=1 and " + kNotUploaded);
+    const RowList& orders = DMsales->cdsDBsBestel;
+    if (orders.IsEmpty()) return;
+    const std::optional<std::string> customer = CustomerNameAndPlace(orders.AsInteger("klantnummer"));
+    const std::string text = (customer ? OrderAndCustomer(customer) : "Bestelling " + orders.AsString("bestelnummer")) +
+                             " is nog niet ge-upload!";
+    AppendDayLog(text);
+    Person().Inform(text);
+}
+
+}  // namespace
+
+UploadResult UploadOrderFile(const std::string& nr) {
+    const std::string address = "https://" + Settings.Domein + "/site/api/busxml.php";
+    const std::string path = WaitingFilePath(nr);
+    ConfigureHttpClient(Settings.filtoken);
+    WebClient& client = IdHTTP();
+    client.user = Settings.filuser;
+    client.password = Settings.filtoken;
+    const std::string body = ReadFileBytes(path);
+    client.contentType = "text/xml;charset=iso-8859-1";
+    MarkSending(nr);
+    const HttpAnswer& answer = client.Post(address, body);
+    if (!answer.limitNote.empty()) AppendDayLog(answer.limitNote);
+    const SendOutcome outcome = OutcomeOf(answer);
+    if (outcome == SendOutcome::Accepted) return RecordAcceptance(nr, path, answer.body);
+    if (outcome == SendOutcome::NotReceived) ForgetSending(nr);
+    AppendDayLog(answer.failed ? "HTTP-post-error bij uploaden " + path
+                               : "Geen OK-code bij uploaden " + path + ": " + answer.statusLine);
+    return UploadResult::NotAccepted;
+}
+
+void CheckUploadResponse(const std::string& nr) {
+    ReopenOrderList("where bestelnummer= " + std::to_string(RequireOrderNumber(nr)));
+    CompareAnswerWithOrder(nr, FindAnswer(nr));
+}
+
 void UploadOrders() {
     {
         BusyCursor busy;
         OrderListScope orderList;
-        for (const std::string& name : WaitingOrderFileNames()) HandleWaitingFile(orderList, name);
+        {
+            // Fewer flushes, the same promises. A saved answer reaches the disk with the
+            // filed order file: the move puts its new name into the same day folder and
+            // flushes that folder, before the order file's old name goes from the bestel
+            // folder, which the next order's marker flushes before that order goes out. What
+            // is still pending then is flushed at the end.
+            FolderFlushes flushes(FolderFlushes::Only{.replacementsIn = TodayFolder(), .movesOutOf = BestelFolder()});
+            for (const std::string& name : WaitingOrderFileNames()) HandleWaitingFile(orderList, name);
+            flushes.Flush();
+        }
         ReportCustomersWithOpenOrders();
         ReportFirstOrderNotUploaded(orderList);
         orderList.Restore();

@@ -10,6 +10,17 @@ int NextLineNumber(const std::string& orderNumber) {
     return dm.ReadQueryMax() + 1;
 }
 
+std::map<int, std::optional<std::string>> FirstBatchCodes(const std::string& orderNumber) {
+    const RowData codes =
+        DMsales->DBsales.Query("select linenummer,serienummer from bestelserienrs where bestelnummer=" + orderNumber +
+                               " order by linenummer,APN,serienummer");
+    std::map<int, std::optional<std::string>> first;
+    for (size_t row = 0; row < codes.RowCount(); ++row)
+        first.try_emplace(codes.Number(row, 0),
+                          codes.IsNull(row, 1) ? std::nullopt : std::optional<std::string>(codes.Text(row, 1)));
+    return first;
+}
+
 std::optional<OrderLineOrder> OrderLineOrder::Read() {
     Connection& db = DMsales->DBsales;
     std::optional<TextOrder> cat = TextOrder::OfColumn(db, "assortiment", "cat");

@@ -1,11 +1,12 @@
 // Line numbers of order lines: a new line gets the order's highest line number plus one.
-// And the order of the lists of order lines, to put a changed line where reopening the
-// list would put it.
+// The order of the lists of order lines, to put a changed line where reopening the list
+// would put it. And the first batch code of every line of an order, read at once.
 #pragma once
 
 #include "store/RowData.h"
 #include "store/TextOrder.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@
 // The number for a new line of the order (1 for an order without lines). A failing read
 // reaches the caller.
 int NextLineNumber(const std::string& orderNumber);
+
+// The first batch code of each line of the order, by line number, as the batch-code list
+// (cdsDBsBestelSN) shows it when it stands on that line: one read for all lines instead of
+// one per line. A line without batch codes is missing; one whose first code is null has none.
+std::map<int, std::optional<std::string>> FirstBatchCodes(const std::string& orderNumber);
 
 // The order of the order-line lists: by the article's category, subcategory and
 // description as the server sorts them (an article missing from the assortment first),

@@ -147,6 +147,57 @@ TEST_F(TextFileTest, GatheredFolderFlushesComeOncePerFolderWhenAskedFor) {
     }
 }
 
+// Gathering only a day folder's replacements and the old names of moves out of a waiting
+// folder: every other flush comes at once, and a folder flushed meanwhile is no longer
+// pending. The seam counts each write and each folder flush.
+TEST_F(TextFileTest, GatheringSomeFoldersLeavesTheOtherFlushesWhereTheyWere) {
+    ForceDirectories(Path("day"));
+    ForceDirectories(Path("bestel"));
+    struct Case {
+        const char* what;
+        std::function<void()> writes;
+        int steps;  // before Flush()
+        int pendingAtFlush;
+    };
+    const std::vector<Case> cases{
+        {"a replacement in the day folder", [&] { WriteFileBytes(Path("day/a.xml"), "a"); }, 1, 1},
+        {"a replacement in the waiting folder", [&] { WriteFileBytes(Path("bestel/b.xml"), "b"); }, 2, 0},
+        {"a move out of the waiting folder",
+         [&] {
+             WriteFileBytes(Path("bestel/c.xml"), "c");
+             MoveFileNoReplace(Path("bestel/c.xml"), Path("day/c.xml"));
+         },
+         4, 1},
+        {"a marker made after the move",
+         [&] {
+             WriteFileBytes(Path("bestel/d.xml"), "d");
+             MoveFileNoReplace(Path("bestel/d.xml"), Path("day/d.xml"));
+             CreateFileDurably(Path("bestel/d.onderweg"));
+         },
+         5, 0},
+        {"an answer saved before the move",
+         [&] {
+             WriteFileBytes(Path("bestel/e.xml"), "e");
+             WriteFileBytes(Path("day/e-answer.xml"), "answer");
+             MoveFileNoReplace(Path("bestel/e.xml"), Path("day/e.xml"));
+         },
+         5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileWriteFaults faults;
+        InjectFileWriteFaults(&faults);
+        {
+            FolderFlushes flushes(FolderFlushes::Only{.replacementsIn = Path("day"), .movesOutOf = Path("bestel")});
+            c.writes();
+            EXPECT_EQ(faults.count, c.steps);
+            flushes.Flush();
+        }
+        InjectFileWriteFaults(nullptr);
+        EXPECT_EQ(faults.count, c.steps + c.pendingAtFlush);
+    }
+}
+
 TEST_F(TextFileTest, OnlyTheTemporaryFilesOfAReplacementAreTakenForLeftovers) {
     struct Case {
         const char* name;
