@@ -45,3 +45,12 @@ void QtSoundPlayer::Play(ScanSound sound) {
     effect->stop();  // a scan right after the last one starts its sound afresh
     effect->play();
 }
+
+void PutOffSoundPlayer::Prepare() {
+    if (!player_) player_.emplace();
+}
+
+void PutOffSoundPlayer::Play(ScanSound sound) {
+    Prepare();
+    player_->Play(sound);
+}

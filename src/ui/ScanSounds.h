@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 class QSoundEffect;
 
@@ -32,4 +33,15 @@ public:
 private:
     std::unique_ptr<QSoundEffect> booked_;
     std::unique_ptr<QSoundEffect> notBooked_;
+};
+
+// The program's player made when first needed: the media back end loads at Prepare() (just
+// after the main menu's first paint) or at the first sound, whichever comes first.
+class PutOffSoundPlayer : public SoundPlayer {
+public:
+    void Prepare();
+    void Play(ScanSound sound) override;
+
+private:
+    std::optional<QtSoundPlayer> player_;
 };
