@@ -34,7 +34,7 @@ picking scan with stock check|ScanWithStockCheck|bare indexed lookup|IndexedLook
 record a pick, 200 to pick|RecordOnePick/200|empty transaction|EmptyTransaction
 day-close scan, differences shown|OneScan/counted:20000/differences:1|empty transaction|EmptyTransaction
 EAN lookup|EanLookup|bare indexed lookup|IndexedLookup
-queue a signed note's mail, 200 lines|QueueDeliveryNoteMailOf200Lines|empty transaction|EmptyTransaction
+queue a signed note'\''s mail, 200 lines|QueueDeliveryNoteMailOf200Lines|empty transaction|EmptyTransaction
 van stock import|BM_ImportVanStock|LOAD DATA|BM_LoadDataVanStock
 assortment import|BM_ImportAssortment|LOAD DATA|BM_LoadDataAssortment
 delivery note on the 80 mm roll|RollPdfOf200Lines|the same note on A4|A4PdfOf200Lines
@@ -76,3 +76,18 @@ cat "$results"/*.json 2>/dev/null | awk -v ratios="$ratios" '
       printf "%-36s %10.3f  %-20s %10.3f %8.2f\n", f[1], ours, f[3], floor, (floor > 0 ? ours / floor : 0)
     }
   }'
+
+# Start-up beside the bare Qt window: scripts/bench-startup.sh (its own virtual display and
+# application folder), its medians as two more rows of the table.
+if [[ StartUp =~ $filter ]]; then
+  env -u QT_QPA_PLATFORM scripts/bench-startup.sh 7 >"$results/startup.txt" 2>&1 || { cat "$results/startup.txt"; exit 1; }
+  awk '
+    /^ZIVOSales:/ { ours_ms = $2; ours_kb = $5 }
+    /^bare Qt window:/ { bare_ms = $4; bare_kb = $7 }
+    END {
+      if (ours_ms == "" || bare_ms == "") exit
+      row = "%-36s %10.3f  %-20s %10.3f %8.2f\n"
+      printf row, "start-up to the painted main menu", ours_ms, "bare Qt window", bare_ms, ours_ms / bare_ms
+      printf row, "start-up peak memory (MB)", ours_kb / 1024, "bare Qt window", bare_kb / 1024, ours_kb / bare_kb
+    }' "$results/startup.txt"
+fi
