@@ -1,11 +1,10 @@
 #include "ui/ScanSounds.h"
 
 #include "context/Settings.h"
+#include "ui/SoundPlayerPlugin.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QPluginLoader>
 
 namespace {
 class Silence : public SoundPlayer {
@@ -15,12 +14,6 @@ public:
 
 Silence silence;
 SoundPlayer* currentPlayer = &silence;
-
-std::unique_ptr<QSoundEffect> Effect(const char* resource) {
-    auto effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl(QString("qrc:/sounds/") + resource));
-    return effect;
-}
 }  // namespace
 
 SoundPlayer& Sounds() { return *currentPlayer; }
@@ -31,26 +24,21 @@ void PlayScanSound(ScanSound sound) {
     if (Settings.scanSound) Sounds().Play(sound);
 }
 
-QtSoundPlayer::QtSoundPlayer() {
-    if (QMediaDevices::audioOutputs().isEmpty()) return;
-    booked_ = Effect("scan-booked.wav");
-    notBooked_ = Effect("scan-not-booked.wav");
-}
-
-QtSoundPlayer::~QtSoundPlayer() = default;
-
-void QtSoundPlayer::Play(ScanSound sound) {
-    QSoundEffect* effect = (sound == ScanSound::Booked ? booked_ : notBooked_).get();
-    if (!effect) return;
-    effect->stop();  // a scan right after the last one starts its sound afresh
-    effect->play();
-}
+PutOffSoundPlayer::PutOffSoundPlayer() = default;
+PutOffSoundPlayer::~PutOffSoundPlayer() = default;
 
 void PutOffSoundPlayer::Prepare() {
-    if (!player_) player_.emplace();
+    if (tried_) return;
+    tried_ = true;
+    QPluginLoader plugin(QCoreApplication::applicationDirPath() + "/" + kScanSoundsPlugin);
+    auto* maker = qobject_cast<SoundPlayerMaker*>(plugin.instance());
+    if (maker)
+        player_ = maker->MakePlayer();
+    else
+        qWarning("De scangeluiden kunnen niet worden geladen: %s", qPrintable(plugin.errorString()));
 }
 
 void PutOffSoundPlayer::Play(ScanSound sound) {
     Prepare();
-    player_->Play(sound);
+    if (player_) player_->Play(sound);
 }

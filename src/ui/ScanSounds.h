@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 class QSoundEffect;
 
@@ -22,8 +21,9 @@ void SetSoundPlayer(SoundPlayer* player);
 // Plays the sound unless the settings turn scan sounds off.
 void PlayScanSound(ScanSound sound);
 
-// The program's player: the WAV files built into the program. A machine without an audio
-// output stays silent.
+// The Qt Multimedia player: the WAV files built into the scan sounds' plugin. A machine
+// without an audio output stays silent. Made by the plugin (ui/SoundPlayerPlugin.h), never
+// linked into the program.
 class QtSoundPlayer : public SoundPlayer {
 public:
     QtSoundPlayer();
@@ -35,13 +35,17 @@ private:
     std::unique_ptr<QSoundEffect> notBooked_;
 };
 
-// The program's player made when first needed: the media back end loads at Prepare() (just
-// after the main menu's first paint) or at the first sound, whichever comes first.
+// The program's player: the scan sounds' plugin is loaded at Prepare() (just after the main
+// menu's first paint) or at the first sound, whichever comes first. A plugin that cannot be
+// loaded is reported once, with the loader's own text, and the scans stay silent.
 class PutOffSoundPlayer : public SoundPlayer {
 public:
+    PutOffSoundPlayer();
+    ~PutOffSoundPlayer() override;
     void Prepare();
     void Play(ScanSound sound) override;
 
 private:
-    std::optional<QtSoundPlayer> player_;
+    bool tried_ = false;
+    std::unique_ptr<SoundPlayer> player_;
 };
