@@ -1,10 +1,14 @@
 #include "ui/ScanSounds.h"
 
+#include "base/TextFile.h"
 #include "context/Settings.h"
 #include "ui/SoundPlayerPlugin.h"
 
 #include <QCoreApplication>
 #include <QPluginLoader>
+
+#include <exception>
+#include <utility>
 
 namespace {
 class Silence : public SoundPlayer {
@@ -24,18 +28,25 @@ void PlayScanSound(ScanSound sound) {
     if (Settings.scanSound) Sounds().Play(sound);
 }
 
-PutOffSoundPlayer::PutOffSoundPlayer() = default;
+PutOffSoundPlayer::PutOffSoundPlayer(QString pluginFolder) : pluginFolder_(std::move(pluginFolder)) {}
 PutOffSoundPlayer::~PutOffSoundPlayer() = default;
 
 void PutOffSoundPlayer::Prepare() {
     if (tried_) return;
     tried_ = true;
-    QPluginLoader plugin(QCoreApplication::applicationDirPath() + "/" + kScanSoundsPlugin);
+    const QString folder = pluginFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : pluginFolder_;
+    QPluginLoader plugin(folder + "/" + kScanSoundsPlugin);
     auto* maker = qobject_cast<SoundPlayerMaker*>(plugin.instance());
-    if (maker)
+    if (maker) {
         player_ = maker->MakePlayer();
-    else
-        qWarning("De scangeluiden kunnen niet worden geladen: %s", qPrintable(plugin.errorString()));
+        return;
+    }
+    // The scans go on without sound; the error log says why.
+    const std::string message = "De scangeluiden kunnen niet worden geladen: " + plugin.errorString().toStdString();
+    qWarning("%s", message.c_str());
+    try {
+        AppendFileBytes("log.txt", message + kLineEnd);
+    } catch (const std::exception&) {}
 }
 
 void PutOffSoundPlayer::Play(ScanSound sound) {

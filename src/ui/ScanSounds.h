@@ -2,6 +2,8 @@
 // screen. The program plays them through Qt Multimedia; tests put a recording player in.
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class QSoundEffect;
@@ -37,15 +39,17 @@ private:
 
 // The program's player: the scan sounds' plugin is loaded at Prepare() (just after the main
 // menu's first paint) or at the first sound, whichever comes first. A plugin that cannot be
-// loaded is reported once, with the loader's own text, and the scans stay silent.
+// loaded is written once to the error log, with the loader's own text, and the scans stay silent.
 class PutOffSoundPlayer : public SoundPlayer {
 public:
-    PutOffSoundPlayer();
+    // The plugin is looked for in pluginFolder; empty: the program's own folder.
+    explicit PutOffSoundPlayer(QString pluginFolder = {});
     ~PutOffSoundPlayer() override;
     void Prepare();
     void Play(ScanSound sound) override;
 
 private:
+    QString pluginFolder_;
     bool tried_ = false;
     std::unique_ptr<SoundPlayer> player_;
 };
