@@ -16,6 +16,12 @@ public:
         return reinterpret_cast<Function>(Symbol(name));
     }
 
+    // Sets function to the library's function of that name, of the function's own type.
+    template <class Function>
+    void Load(Function& function, const char* name) const {
+        function = Get<Function>(name);
+    }
+
 private:
     void* Symbol(const char* name) const;
 
