@@ -11,7 +11,10 @@ std::string LoaderError() {
 }
 }  // namespace
 
-SharedLibrary::SharedLibrary(const char* soname) : soname_(soname), handle_(dlopen(soname, RTLD_NOW), &dlclose) {
+// RTLD_NODELETE: the library stays mapped after its handle closes at exit, so a handle of
+// it that another static object still cleans up later never calls into unmapped code.
+SharedLibrary::SharedLibrary(const char* soname)
+    : soname_(soname), handle_(dlopen(soname, RTLD_NOW | RTLD_NODELETE), &dlclose) {
     if (!handle_) throw std::runtime_error("De bibliotheek " + soname_ + " kan niet worden geladen: " + LoaderError());
 }
 
