@@ -82,12 +82,19 @@ cat "$results"/*.json 2>/dev/null | awk -v ratios="$ratios" '
 if [[ StartUp =~ $filter ]]; then
   env -u QT_QPA_PLATFORM scripts/bench-startup.sh 7 >"$results/startup.txt" 2>&1 || { cat "$results/startup.txt"; exit 1; }
   awk '
-    /^ZIVOSales:/ { ours_ms = $2; ours_kb = $5 }
-    /^bare Qt window:/ { bare_ms = $4; bare_kb = $7 }
+    /^== the first start/ { start = "first start, settings screen opening" }
+    /^== a working day/ { start = "start-up to the painted main menu" }
+    /^ZIVOSales:/ { ours_ms[start] = $2; ours_kb[start] = $5 }
+    /^bare Qt window:/ { bare_ms[start] = $4; bare_kb[start] = $7 }
     END {
-      if (ours_ms == "" || bare_ms == "") exit
-      row = "%-36s %10.3f  %-20s %10.3f %8.2f\n"
-      printf row, "start-up to the painted main menu", ours_ms, "bare Qt window", bare_ms, ours_ms / bare_ms
-      printf row, "start-up peak memory (MB)", ours_kb / 1024, "bare Qt window", bare_kb / 1024, ours_kb / bare_kb
+      row = "%-40s %10.3f  %-26s %10.3f %8.2f\n"
+      split("start-up to the painted main menu|first start, settings screen opening", starts, "|")
+      for (i = 1; i <= 2; ++i) {
+        start = starts[i]
+        if (ours_ms[start] == "" || bare_ms[start] == "") continue
+        printf row, start, ours_ms[start], "bare Qt window", bare_ms[start], ours_ms[start] / bare_ms[start]
+        printf row, start " (MB)", ours_kb[start] / 1024, "bare Qt window", bare_kb[start] / 1024,
+          ours_kb[start] / bare_kb[start]
+      }
     }' "$results/startup.txt"
 fi
