@@ -6,7 +6,8 @@
 #                        whatever way (a crash too), stops the server, unless another run from
 #                        DIR still uses it; ends with the program's exit status
 #   app-instance.sh prepare DIR PROGRAM TOOL
-#                        copies PROGRAM to DIR/ZIVOSales when it differs (under a temporary
+#                        copies PROGRAM to DIR/ZIVOSales, and the scan sounds' plugin beside it,
+#                        when they differ (each under a temporary
 #                        name, then renamed into place; a temporary copy that an ended run
 #                        left is removed). First use (no DIR/ZIVOSales.ini): starts the server
 #                        in DIR/mariadb, makes an application user with a generated password,
@@ -59,16 +60,29 @@ GRANT ALL PRIVILEGES ON \`$database\`.* TO '$user'@'localhost';
 SQL
 }
 
-# A program that is being copied is never run, nor a half-copied one: the copy is made under
-# a name of its own and renamed into place.
-copy_program() {
-  local program=$1 copy
-  cmp -s "$program" "$dir/ZIVOSales" && return 0
+# A program that is being copied is never run, nor a half-copied one: each file is copied
+# under a name of its own and renamed into place.
+#   copy_beside SOURCE NAME: DIR/NAME becomes a copy of SOURCE, unless it is one already
+copy_beside() {
+  local source=$1 name=$2 copy
+  cmp -s "$source" "$dir/$name" && return 0
   copy=$(mktemp "$dir/.ZIVOSales.XXXXXX")
-  if ! { cp "$program" "$copy" && chmod 755 "$copy" && mv -f "$copy" "$dir/ZIVOSales"; }; then
+  if ! { cp "$source" "$copy" && chmod 755 "$copy" && mv -f "$copy" "$dir/$name"; }; then
     rm -f "$copy"
     return 1
   fi
+}
+
+# The program and the scan sounds' plugin beside it, which it loads from its own folder; the
+# plugin goes first, so that a new program never starts beside an old plugin.
+copy_program() {
+  local program=$1
+  local plugin
+  plugin="$(dirname "$program")/zivo-scan-sounds.so"
+  if [[ -f $plugin ]]; then
+    copy_beside "$plugin" zivo-scan-sounds.so
+  fi
+  copy_beside "$program" ZIVOSales
 }
 
 start_server() {

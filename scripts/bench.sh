@@ -93,3 +93,25 @@ cat "$results"/*.json 2>/dev/null | awk -v ratios="$ratios" '
       printf "%-40s %10.3f  %-26s %10.3f %8.2f\n", f[1], ours, f[3], floor, (floor > 0 ? ours / floor : 0)
     }
   }'
+
+# Start-up beside the bare Qt window: scripts/bench-startup.sh (its own virtual display and
+# application folder), its medians as four more rows: a working day's start and the first.
+if [[ StartUp =~ $filter ]]; then
+  env -u QT_QPA_PLATFORM scripts/bench-startup.sh 7 >"$results/startup.txt" 2>&1 || { cat "$results/startup.txt"; exit 1; }
+  awk '
+    /^== the first start/ { start = "first start, settings screen opening" }
+    /^== a working day/ { start = "start-up to the painted main menu" }
+    /^ZIVOSales:/ { ours_ms[start] = $2; ours_kb[start] = $5 }
+    /^bare Qt window:/ { bare_ms[start] = $4; bare_kb[start] = $7 }
+    END {
+      row = "%-40s %10.3f  %-26s %10.3f %8.2f\n"
+      split("start-up to the painted main menu|first start, settings screen opening", starts, "|")
+      for (i = 1; i <= 2; ++i) {
+        start = starts[i]
+        if (ours_ms[start] == "" || bare_ms[start] == "") continue
+        printf row, start, ours_ms[start], "bare Qt window", bare_ms[start], ours_ms[start] / bare_ms[start]
+        printf row, start " (MB)", ours_kb[start] / 1024, "bare Qt window", bare_kb[start] / 1024,
+          ours_kb[start] / bare_kb[start]
+      }
+    }' "$results/startup.txt"
+fi

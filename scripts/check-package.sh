@@ -44,13 +44,14 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libqt6print
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package"
 done
 
-# The contents: the launcher, the program executable with the private server's scripts and
-# the database tool, the desktop entry and the icon, nothing outside /usr, every folder 755 and
+# The contents: the launcher, the program executable with the private server's scripts, the
+# database tool and the scan sounds' plugin, the desktop entry and the icon, nothing outside /usr, every folder 755 and
 # nothing writable by group or others; no maintainer script (the package starts no service).
 contents=$(dpkg-deb --contents "$deb" | awk '{print $1, $NF}')
 for entry in "-rwxr-xr-x ./usr/bin/zivosales" "-rwxr-xr-x ./usr/libexec/zivosales/ZIVOSales" \
   "-rwxr-xr-x ./usr/libexec/zivosales/app-instance.sh" "-rwxr-xr-x ./usr/libexec/zivosales/mariadb-private.sh" \
   "-rwxr-xr-x ./usr/libexec/zivosales/zivo-local-database" \
+  "-rw-r--r-- ./usr/libexec/zivosales/zivo-scan-sounds.so" \
   "-rw-r--r-- ./usr/share/applications/zivosales.desktop" \
   "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/zivosales.svg"; do
   grep -qxF -- "$entry" <<<"$contents" || fail "contents lack $entry"
@@ -133,6 +134,8 @@ launch "$home" "$scratch/first.report"
 finish "$launched"
 expect "the first start's exit status" "$ended" 0
 expect "the first start's first window" "$(first_windows "$scratch/first.report")" "$main_menu"
+cmp -s "$own/zivo-scan-sounds.so" "$tree/libexec/zivosales/zivo-scan-sounds.so" ||
+  fail "the scan sounds' plugin was not copied beside the user's program"
 [[ -d "$own/bestel/$(date +%Y%m%d)" ]] || fail "the program made no day folder in $own: $(cat "$scratch/program.log")"
 expect "the user's folder mode" "$(stat -c %a "$own")" 700
 expect "the settings file's mode" "$(stat -c %a "$own/ZIVOSales.ini" 2>/dev/null)" 600

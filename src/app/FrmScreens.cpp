@@ -11,6 +11,7 @@
 #include "settings/FrmEmailInstellingen.h"
 #include "settings/FrmInstellingen.h"
 #include "settings/FrmReservekopie.h"
+#include "ui/ScreenRegistry.h"
 #include "visit/FrmAanvullen.h"
 #include "visit/FrmBesteloverzicht.h"
 #include "visit/FrmKlantlijst.h"
@@ -18,24 +19,47 @@
 #include "visit/FrmSchapcontrole.h"
 #include "visit/FrmVerzamelen.h"
 
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+template <class Form>
+void Make(QWidget* mainMenu) {
+    new Form(mainMenu);
+}
+
+// In the order they are made when made together.
+const std::pair<Screen, void (*)(QWidget*)> kOtherScreens[] = {
+    {Screen::Schapcontrole, Make<TFormSchapcontrole>},
+    {Screen::Klantlijst, Make<TFormKlantlijst>},
+    {Screen::Beheer, Make<TFormBeheer>},
+    {Screen::Aanvullen, Make<TFormAanvullen>},
+    {Screen::NewAantal, Make<TFormNewAantal>},
+    {Screen::Verzamelen, Make<TFormVerzamelen>},
+    {Screen::Instellingen, Make<TFormInstellingen>},
+    {Screen::Besteloverzicht, Make<TFormBesteloverzicht>},
+    {Screen::OverzichtZIVOSales, Make<TFormOverzichtZIVOSales>},
+    {Screen::Pakbon, Make<TFormPakbon>},
+    {Screen::Dagafsluiting, Make<TFormDagafsluiting>},
+    {Screen::Laadcontrole, Make<TFormLaadcontrole>},
+    {Screen::Route, Make<TFormRoute>},
+    {Screen::Documenten, Make<TFormDocumenten>},
+    {Screen::Reservekopie, Make<TFormReservekopie>},
+    {Screen::EmailInstellingen, Make<TFormEmailInstellingen>},
+    {Screen::Uitgaand, Make<TFormUitgaand>},
+};
+}  // namespace
+
 std::unique_ptr<TFormZIVOSales> CreateScreens() {
     auto mainMenu = std::make_unique<TFormZIVOSales>();
-    new TFormSchapcontrole(mainMenu.get());
-    new TFormKlantlijst(mainMenu.get());
-    new TFormBeheer(mainMenu.get());
-    new TFormAanvullen(mainMenu.get());
-    new TFormNewAantal(mainMenu.get());
-    new TFormVerzamelen(mainMenu.get());
-    new TFormInstellingen(mainMenu.get());
-    new TFormBesteloverzicht(mainMenu.get());
-    new TFormOverzichtZIVOSales(mainMenu.get());
-    new TFormPakbon(mainMenu.get());
-    new TFormDagafsluiting(mainMenu.get());
-    new TFormLaadcontrole(mainMenu.get());
-    new TFormRoute(mainMenu.get());
-    new TFormDocumenten(mainMenu.get());
-    new TFormReservekopie(mainMenu.get());
-    new TFormEmailInstellingen(mainMenu.get());
-    new TFormUitgaand(mainMenu.get());
+    for (const auto& [screen, make] : kOtherScreens) make(mainMenu.get());
     return mainMenu;
+}
+
+void PutOffOtherScreens(TFormZIVOSales* mainMenu) {
+    for (const auto& [screen, make] : kOtherScreens)
+        PutOffScreen(screen, [make, menu = QPointer<TFormZIVOSales>(mainMenu)] {
+            if (menu) make(menu);
+        });
 }

@@ -9,3 +9,6 @@
 #include <memory>
 
 std::unique_ptr<TFormZIVOSales> CreateScreens();
+// The program's start: every screen but the main menu is put off (ui/ScreenRegistry.h), to
+// be made as a child of the main menu when first asked for or by MakePutOffScreens.
+void PutOffOtherScreens(TFormZIVOSales* mainMenu);

@@ -1,13 +1,17 @@
-// ZIVOSales: one copy per folder, then the data module and the mail sender, then every
-// screen, then the event loop until the main window closes.
+// ZIVOSales: one copy per folder, then the data module and the mail sender, then the main
+// menu, then the event loop until the main window closes. What the painted main menu does
+// not need (the other screens, the scan sounds' media back end) comes just after its first
+// paint.
 #include "app/FrmScreens.h"
 #include "app/SingleInstance.h"
 #include "context/Settings.h"
 #include "exchange/MailSender.h"
 #include "store/SalesDM.h"
+#include "ui/FirstPaint.h"
 #include "ui/OnScreenKeyboard.h"
 #include "ui/QtPerson.h"
 #include "ui/ScanSounds.h"
+#include "ui/ScreenRegistry.h"
 
 #include <QApplication>
 
@@ -18,7 +22,7 @@ int main(int argc, char** argv) {
     OnScreenKeyboard keyboard;
     QtPerson person;
     SetPersonPort(&person);
-    QtSoundPlayer sounds;
+    PutOffSoundPlayer sounds;
     SetSoundPlayer(&sounds);
     // Before the database or any file is touched; the lock lasts as long as the process.
     const std::unique_ptr<FileLock> instance = ClaimExeFolder();
@@ -33,7 +37,12 @@ int main(int argc, char** argv) {
     MailSender mailSender;
     InstallMailSender(&mailSender);
 
-    std::unique_ptr<TFormZIVOSales> mainMenu = CreateScreens();
+    auto mainMenu = std::make_unique<TFormZIVOSales>();
+    PutOffOtherScreens(mainMenu.get());
+    AfterFirstPaint(mainMenu.get(), [&sounds] {
+        sounds.Prepare();
+        MakePutOffScreens();
+    });
     mainMenu->show();
     const int result = QApplication::exec();
 

@@ -7,9 +7,9 @@
 #include "context/Selection.h"
 #include "context/Settings.h"
 #include "exchange/OrderFiles.h"
+#include "net/Libcurl.h"
 #include "store/SalesDM.h"
 
-#include <curl/curl.h>
 #include <filesystem>
 #include <memory>
 
@@ -37,9 +37,13 @@ void ReopenRecentOrders(int daysBack) {
     TDMsales::OpenList(list);
 }
 
+struct CurlFree {
+    void operator()(char* text) const { Libcurl().free(text); }
+};
+
 std::string QueryValue(const std::string& text) {
-    std::unique_ptr<char, decltype(&curl_free)> escaped(
-        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
+    const std::unique_ptr<char, CurlFree> escaped(
+        Libcurl().easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
     return escaped ? std::string(escaped.get()) : std::string();
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "net/MailClient.h"
 
+#include "net/Libcurl.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -13,13 +15,13 @@ constexpr int kPollIntervalMs = 50;
 constexpr long kTotalLimitSeconds = 10 * 60;
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Libcurl().easy_cleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { Libcurl().multi_cleanup(multi); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Libcurl().slist_free_all(list); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
@@ -78,7 +80,7 @@ std::string Address(const MailServer& server) {
 CURLcode SetSafetyOptions(CURL* easy, const MailServer& server, const std::string& address) {
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+        if (code == CURLE_OK) code = SetCurlOption(easy, option, value);
     };
     set(CURLOPT_URL, address.c_str());
     set(CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -107,20 +109,20 @@ CURLcode SetSafetyOptions(CURL* easy, const MailServer& server, const std::strin
 
 // Runs the transfer, looking up every few milliseconds; returns libcurl's result.
 CURLcode Perform(CURL* easy, const MailServer& server) {
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    std::unique_ptr<CURLM, MultiDeleter> multi(Libcurl().multi_init());
+    if (!multi || Libcurl().multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     int running = 1;
-    while (running > 0 && curl_multi_perform(multi.get(), &running) == CURLM_OK) {
+    while (running > 0 && Libcurl().multi_perform(multi.get(), &running) == CURLM_OK) {
         if (running == 0) break;
         if (server.stopRequested && server.stopRequested()) break;
         if (server.whileWaiting) server.whileWaiting();
-        curl_multi_poll(multi.get(), nullptr, 0, kPollIntervalMs, nullptr);
+        Libcurl().multi_poll(multi.get(), nullptr, 0, kPollIntervalMs, nullptr);
     }
     int queued = 0;
-    while (CURLMsg* done = curl_multi_info_read(multi.get(), &queued))
+    while (CURLMsg* done = Libcurl().multi_info_read(multi.get(), &queued))
         if (done->msg == CURLMSG_DONE && done->easy_handle == easy) result = done->data.result;
-    curl_multi_remove_handle(multi.get(), easy);
+    Libcurl().multi_remove_handle(multi.get(), easy);
     return result;
 }
 
@@ -131,7 +133,7 @@ void Finish(Exchange& state, CURL* easy, CURLcode result, const char* errorText)
     outcome.noAnswer = ClassifyNoAnswer(easy, result);
     outcome.noStartTls = result == CURLE_USE_SSL_FAILED;
     outcome.loginRefused = result == CURLE_LOGIN_DENIED;
-    outcome.error = errorText[0] ? errorText : curl_easy_strerror(result);
+    outcome.error = errorText[0] ? errorText : Libcurl().easy_strerror(result);
 }
 
 MailOutcome Run(const MailServer& server, Exchange& state, const std::function<void(CURL*)>& configure) {
@@ -141,23 +143,23 @@ MailOutcome Run(const MailServer& server, Exchange& state, const std::function<v
         state.outcome.error = "not a host name";
         return state.outcome;
     }
-    Easy easy(curl_easy_init());
+    Easy easy(Libcurl().easy_init());
     if (!easy) throw std::runtime_error("libcurl cannot make a mail client");
     char errorText[CURL_ERROR_SIZE] = "";
     const std::string address = Address(server);
     if (const CURLcode refused = SetSafetyOptions(easy.get(), server, address); refused != CURLE_OK) {
         state.outcome.noAnswer = NoAnswer::Other;
         state.outcome.error =
-            std::string("De mailclient kan de verbinding niet beveiligen: ") + curl_easy_strerror(refused);
+            std::string("De mailclient kan de verbinding niet beveiligen: ") + Libcurl().easy_strerror(refused);
         return state.outcome;
     }
-    curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, ReadReplyLine);
-    curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &state);
+    SetCurlOption(easy.get(), CURLOPT_ERRORBUFFER, errorText);
+    SetCurlOption(easy.get(), CURLOPT_HEADERFUNCTION, ReadReplyLine);
+    SetCurlOption(easy.get(), CURLOPT_HEADERDATA, &state);
     configure(easy.get());
     const CURLcode result = Perform(easy.get(), server);
     Finish(state, easy.get(), result, errorText);
-    curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, nullptr);
+    SetCurlOption(easy.get(), CURLOPT_ERRORBUFFER, nullptr);
     return state.outcome;
 }
 }  // namespace
@@ -183,7 +185,7 @@ bool IsMailHostName(const std::string& host) {
 
 MailOutcome CheckMailServer(const MailServer& server) {
     Exchange state;
-    return Run(server, state, [](CURL* easy) { curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L); });
+    return Run(server, state, [](CURL* easy) { SetCurlOption(easy, CURLOPT_CONNECT_ONLY, 1L); });
 }
 
 MailOutcome SendMail(const MailServer& server, const std::string& from, const std::string& to,
@@ -192,15 +194,15 @@ MailOutcome SendMail(const MailServer& server, const std::string& from, const st
     state.message = &message;
     state.beforeData = &beforeData;
     const std::string mailFrom = "<" + from + ">";
-    List recipients(curl_slist_append(nullptr, ("<" + to + ">").c_str()));
+    List recipients(Libcurl().slist_append(nullptr, ("<" + to + ">").c_str()));
     if (!recipients) throw std::runtime_error("libcurl cannot make a mail client");
     return Run(server, state, [&](CURL* easy) {
-        curl_easy_setopt(easy, CURLOPT_MAIL_FROM, mailFrom.c_str());
-        curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, recipients.get());
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadMessage);
-        curl_easy_setopt(easy, CURLOPT_READDATA, &state);
+        SetCurlOption(easy, CURLOPT_MAIL_FROM, mailFrom.c_str());
+        SetCurlOption(easy, CURLOPT_MAIL_RCPT, recipients.get());
+        SetCurlOption(easy, CURLOPT_UPLOAD, 1L);
+        SetCurlOption(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+        SetCurlOption(easy, CURLOPT_READFUNCTION, ReadMessage);
+        SetCurlOption(easy, CURLOPT_READDATA, &state);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "net/NoAnswer.h"
 
+#include "net/Libcurl.h"
+
 #include <cstdlib>
 #include <openssl/x509_vfy.h>
 #include <stdexcept>
@@ -7,7 +9,7 @@
 void StartLibcurlOnce() {
     static const bool started = [] {
         ::unsetenv("SSLKEYLOGFILE");
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl will not start");
+        if (Libcurl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl will not start");
         return true;
     }();
     (void)started;
@@ -27,7 +29,7 @@ NoAnswer ClassifyNoAnswer(CURL* easy, CURLcode result) {
             // libcurl checks the host name itself once the chain has verified; when that check
             // fails it reports 1 (X509_V_ERR_UNSPECIFIED) instead of the chain's result.
             long verification = X509_V_OK;
-            curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification);
+            GetCurlInfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification);
             switch (verification) {
                 case X509_V_OK:
                 case X509_V_ERR_UNSPECIFIED:

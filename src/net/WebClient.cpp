@@ -1,11 +1,11 @@
 #include "net/WebClient.h"
 
 #include "base/PersonPort.h"
+#include "net/Libcurl.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <curl/curl.h>
 #include <stdexcept>
 #include <string_view>
 
@@ -16,13 +16,13 @@ constexpr long kMaxRedirects = 15;
 constexpr int kPaintIntervalMs = 50;
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Libcurl().easy_cleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { Libcurl().multi_cleanup(multi); }
 };
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Libcurl().slist_free_all(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
@@ -89,7 +89,7 @@ struct SafetyValues {
 CURLcode SetSafetyOptions(CURL* easy, const SafetyValues& values) {
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+        if (code == CURLE_OK) code = SetCurlOption(easy, option, value);
     };
     set(CURLOPT_URL, values.address.c_str());
     set(CURLOPT_PROTOCOLS_STR, "https");
@@ -120,27 +120,27 @@ curl_off_t BytesMoved(CURL* easy) {
     curl_off_t sent = 0;
     long answerHeaders = 0;
     curl_off_t received = 0;
-    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestHeaders);
-    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
-    curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &answerHeaders);
-    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    GetCurlInfo(easy, CURLINFO_REQUEST_SIZE, &requestHeaders);
+    GetCurlInfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    GetCurlInfo(easy, CURLINFO_HEADER_SIZE, &answerHeaders);
+    GetCurlInfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
     return requestHeaders + sent + answerHeaders + received;
 }
 
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { Libcurl().url_cleanup(url); }
 };
 
 // Scheme, host and port of an address, as libcurl reads them; empty when it cannot.
 std::string Origin(const std::string& address) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return "";
+    std::unique_ptr<CURLU, UrlDeleter> url(Libcurl().url());
+    if (!url || Libcurl().url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return "";
     std::string origin;
     for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
         char* value = nullptr;
-        if (curl_url_get(url.get(), part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return "";
+        if (Libcurl().url_get(url.get(), part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return "";
         std::string text(value);
-        curl_free(value);
+        Libcurl().free(value);
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         origin += text + "|";
     }
@@ -149,8 +149,8 @@ std::string Origin(const std::string& address) {
 
 HeaderList RequestHeaders(const std::string* body, const std::string& contentType) {
     // An empty "Expect:" keeps libcurl from waiting for "100 Continue" before a body.
-    curl_slist* list = curl_slist_append(nullptr, "Expect:");
-    if (body && !contentType.empty()) list = curl_slist_append(list, ("Content-Type: " + contentType).c_str());
+    curl_slist* list = Libcurl().slist_append(nullptr, "Expect:");
+    if (body && !contentType.empty()) list = Libcurl().slist_append(list, ("Content-Type: " + contentType).c_str());
     return HeaderList(list);
 }
 
@@ -163,8 +163,8 @@ struct WebClient::Handles {
 
 WebClient::WebClient() : handles_(std::make_unique<Handles>()), readTimeout_(kReadTimeout) {
     StartLibcurlOnce();
-    handles_->multi.reset(curl_multi_init());
-    handles_->easy.reset(curl_easy_init());
+    handles_->multi.reset(Libcurl().multi_init());
+    handles_->easy.reset(Libcurl().easy_init());
     if (!handles_->multi || !handles_->easy) throw std::runtime_error("libcurl cannot make a web client");
 }
 
@@ -172,7 +172,7 @@ WebClient::~WebClient() = default;
 
 void WebClient::Disconnect() {
     // The connections live in the multi handle's cache.
-    std::unique_ptr<CURLM, MultiDeleter> fresh(curl_multi_init());
+    std::unique_ptr<CURLM, MultiDeleter> fresh(Libcurl().multi_init());
     if (!fresh) throw std::runtime_error("libcurl cannot make a web client");
     handles_->multi = std::move(fresh);
 }
@@ -211,7 +211,7 @@ const HttpAnswer& WebClient::Post(const std::string& address, const std::string&
 std::string WebClient::RedirectAddress() const {
     if (answer_.failed || answer_.status < 300 || answer_.status > 399) return "";
     char* location = nullptr;
-    curl_easy_getinfo(handles_->easy.get(), CURLINFO_REDIRECT_URL, &location);
+    GetCurlInfo(handles_->easy.get(), CURLINFO_REDIRECT_URL, &location);
     return location ? location : "";
 }
 
@@ -225,7 +225,7 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     CURL* easy = handles_->easy.get();
     CURLM* multi = handles_->multi.get();
     // Back to libcurl's defaults; the open connection and TLS session stay.
-    curl_easy_reset(easy);
+    Libcurl().easy_reset(easy);
     answer_ = HttpAnswer();
     char errorText[CURL_ERROR_SIZE] = "";
     HeaderList headers = RequestHeaders(body, contentType);
@@ -233,30 +233,31 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     const CURLcode safety = SetSafetyOptions(easy, {address, caFile_, readTimeout_, answerSizeLimit_, ownConnection});
     if (safety != CURLE_OK) {
         answer_.noAnswer = NoAnswer::Other;
-        answer_.error = std::string("De webclient kan de verbinding niet beveiligen: ") + curl_easy_strerror(safety);
+        answer_.error =
+            std::string("De webclient kan de verbinding niet beveiligen: ") + Libcurl().easy_strerror(safety);
         return answer_;
     }
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+    SetCurlOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    SetCurlOption(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    SetCurlOption(easy, CURLOPT_USERNAME, user.c_str());
+    SetCurlOption(easy, CURLOPT_PASSWORD, password.c_str());
+    SetCurlOption(easy, CURLOPT_HTTPHEADER, headers.get());
     if (body) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->data());
+        SetCurlOption(easy, CURLOPT_POST, 1L);
+        SetCurlOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        SetCurlOption(easy, CURLOPT_POSTFIELDS, body->data());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        SetCurlOption(easy, CURLOPT_HTTPGET, 1L);
     }
     BodySink sink{answer_, answerSizeLimit_};
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeaderLine);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &answer_);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, KeepPaintedWhileWaiting);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    SetCurlOption(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    SetCurlOption(easy, CURLOPT_WRITEDATA, &sink);
+    SetCurlOption(easy, CURLOPT_HEADERFUNCTION, ReadHeaderLine);
+    SetCurlOption(easy, CURLOPT_HEADERDATA, &answer_);
+    SetCurlOption(easy, CURLOPT_ERRORBUFFER, errorText);
+    SetCurlOption(easy, CURLOPT_NOPROGRESS, 0L);
+    SetCurlOption(easy, CURLOPT_XFERINFOFUNCTION, KeepPaintedWhileWaiting);
+    SetCurlOption(easy, CURLOPT_NOSIGNAL, 1L);
 
     // A short poll interval, so that the progress callback repaints the windows often.
     // The read time-out counts from the last byte that moved either way, so a web shop
@@ -268,9 +269,9 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
     curl_off_t moved = 0;
     bool overtime = false;
     bool idle = false;
-    if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+    if (Libcurl().multi_add_handle(multi, easy) == CURLM_OK) {
         int running = 1;
-        while (running > 0 && curl_multi_perform(multi, &running) == CURLM_OK) {
+        while (running > 0 && Libcurl().multi_perform(multi, &running) == CURLM_OK) {
             if (running == 0) break;
             const auto now = std::chrono::steady_clock::now();
             if (const curl_off_t nowMoved = BytesMoved(easy); nowMoved != moved) {
@@ -280,32 +281,32 @@ const HttpAnswer& WebClient::Perform(const std::string& address, const std::stri
             overtime = now >= deadline;
             idle = now - lastMoved >= readTimeout_;
             if (overtime || idle) break;
-            curl_multi_poll(multi, nullptr, 0, kPaintIntervalMs, nullptr);
+            Libcurl().multi_poll(multi, nullptr, 0, kPaintIntervalMs, nullptr);
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+        while (CURLMsg* message = Libcurl().multi_info_read(multi, &queued))
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
-        curl_multi_remove_handle(multi, easy);
+        Libcurl().multi_remove_handle(multi, easy);
     }
     if (overtime || idle) result = CURLE_OPERATION_TIMEDOUT;
     if (idle && !overtime) {
         std::snprintf(errorText, sizeof errorText, "Operation timed out: no data for %lld seconds",
                       static_cast<long long>(readTimeout_.count()));
     }
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    SetCurlOption(easy, CURLOPT_ERRORBUFFER, nullptr);
 
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    GetCurlInfo(easy, CURLINFO_RESPONSE_CODE, &status);
     answer_.status = status > 0 ? status : -1;
     long requestBytes = 0;
     curl_off_t bodyBytes = 0;
-    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
-    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+    GetCurlInfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    GetCurlInfo(easy, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
     answer_.requestSent = requestBytes > 0 || bodyBytes > 0 || status > 0;
     answer_.failed = result != CURLE_OK || answer_.status >= 400;
     answer_.noAnswer = ClassifyNoAnswer(easy, result);
     if (result != CURLE_OK) {
-        answer_.error = errorText[0] ? errorText : curl_easy_strerror(result);
+        answer_.error = errorText[0] ? errorText : Libcurl().easy_strerror(result);
         ReplaceAll(answer_.error, address, MaskedAddress(address));
     }
     if (overtime) {

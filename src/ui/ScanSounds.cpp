@@ -1,11 +1,14 @@
 #include "ui/ScanSounds.h"
 
+#include "base/TextFile.h"
 #include "context/Settings.h"
+#include "ui/SoundPlayerPlugin.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QPluginLoader>
+
+#include <exception>
+#include <utility>
 
 namespace {
 class Silence : public SoundPlayer {
@@ -15,12 +18,6 @@ public:
 
 Silence silence;
 SoundPlayer* currentPlayer = &silence;
-
-std::unique_ptr<QSoundEffect> Effect(const char* resource) {
-    auto effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl(QString("qrc:/sounds/") + resource));
-    return effect;
-}
 }  // namespace
 
 SoundPlayer& Sounds() { return *currentPlayer; }
@@ -31,17 +28,28 @@ void PlayScanSound(ScanSound sound) {
     if (Settings.scanSound) Sounds().Play(sound);
 }
 
-QtSoundPlayer::QtSoundPlayer() {
-    if (QMediaDevices::audioOutputs().isEmpty()) return;
-    booked_ = Effect("scan-booked.wav");
-    notBooked_ = Effect("scan-not-booked.wav");
+PutOffSoundPlayer::PutOffSoundPlayer(QString pluginFolder) : pluginFolder_(std::move(pluginFolder)) {}
+PutOffSoundPlayer::~PutOffSoundPlayer() = default;
+
+void PutOffSoundPlayer::Prepare() {
+    if (tried_) return;
+    tried_ = true;
+    const QString folder = pluginFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : pluginFolder_;
+    QPluginLoader plugin(folder + "/" + kScanSoundsPlugin);
+    auto* maker = qobject_cast<SoundPlayerMaker*>(plugin.instance());
+    if (maker) {
+        player_ = maker->MakePlayer();
+        return;
+    }
+    // The scans go on without sound; the error log says why.
+    const std::string message = "De scangeluiden kunnen niet worden geladen: " + plugin.errorString().toStdString();
+    qWarning("%s", message.c_str());
+    try {
+        AppendFileBytes("log.txt", message + kLineEnd);
+    } catch (const std::exception&) {}
 }
 
-QtSoundPlayer::~QtSoundPlayer() = default;
-
-void QtSoundPlayer::Play(ScanSound sound) {
-    QSoundEffect* effect = (sound == ScanSound::Booked ? booked_ : notBooked_).get();
-    if (!effect) return;
-    effect->stop();  // a scan right after the last one starts its sound afresh
-    effect->play();
+void PutOffSoundPlayer::Play(ScanSound sound) {
+    Prepare();
+    if (player_) player_->Play(sound);
 }

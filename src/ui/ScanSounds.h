@@ -2,6 +2,8 @@
 // screen. The program plays them through Qt Multimedia; tests put a recording player in.
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class QSoundEffect;
@@ -21,8 +23,9 @@ void SetSoundPlayer(SoundPlayer* player);
 // Plays the sound unless the settings turn scan sounds off.
 void PlayScanSound(ScanSound sound);
 
-// The program's player: the WAV files built into the program. A machine without an audio
-// output stays silent.
+// The Qt Multimedia player: the WAV files built into the scan sounds' plugin. A machine
+// without an audio output stays silent. Made by the plugin (ui/SoundPlayerPlugin.h), never
+// linked into the program.
 class QtSoundPlayer : public SoundPlayer {
 public:
     QtSoundPlayer();
@@ -32,4 +35,21 @@ public:
 private:
     std::unique_ptr<QSoundEffect> booked_;
     std::unique_ptr<QSoundEffect> notBooked_;
+};
+
+// The program's player: the scan sounds' plugin is loaded at Prepare() (just after the main
+// menu's first paint) or at the first sound, whichever comes first. A plugin that cannot be
+// loaded is written once to the error log, with the loader's own text, and the scans stay silent.
+class PutOffSoundPlayer : public SoundPlayer {
+public:
+    // The plugin is looked for in pluginFolder; empty: the program's own folder.
+    explicit PutOffSoundPlayer(QString pluginFolder = {});
+    ~PutOffSoundPlayer() override;
+    void Prepare();
+    void Play(ScanSound sound) override;
+
+private:
+    QString pluginFolder_;
+    bool tried_ = false;
+    std::unique_ptr<SoundPlayer> player_;
 };

@@ -7,6 +7,7 @@
 #include "support/CrashedWrite.h"
 #include "support/FormChecks.h"
 #include "support/TestDatabase.h"
+#include "ui/FirstPaint.h"
 #include "ui/Handlers.h"
 #include "ui/ScreenRegistry.h"
 
@@ -235,6 +236,39 @@ TEST_F(MainMenuTest, EveryScreenIsCreatedOnceAsAChildOfTheMainMenuAndOpensByItsN
         EXPECT_EQ(dialog->parent(), mainMenu.get()) << dialog->objectName().toStdString();
     }
     EXPECT_EQ(mainMenu->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), std::size(screens));
+}
+
+// The program's start paints the main menu first: a screen asked for before that is made
+// then, alone; the others follow the first paint. Each is made once, as a child of the menu.
+TEST_F(MainMenuTest, AtStartAScreenIsMadeWhenFirstAskedForAndTheOthersAfterTheFirstPaint) {
+    auto mainMenu = std::make_unique<TFormZIVOSales>();
+    const auto made = [&mainMenu] { return mainMenu->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly); };
+    PutOffOtherScreens(mainMenu.get());
+    AfterFirstPaint(mainMenu.get(), MakePutOffScreens);
+    EXPECT_TRUE(made().isEmpty());
+
+    QDialog* settings = ScreenFor(Screen::Instellingen);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->parent(), mainMenu.get());
+    EXPECT_EQ(ScreenFor(Screen::Instellingen), settings);
+    EXPECT_EQ(made().size(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(made().size(), 1);  // not before the first paint
+
+    mainMenu->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainMenu.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&made] { return made().size() == 17; }));
+    EXPECT_EQ(ScreenFor(Screen::Instellingen), settings);
+    for (Screen screen : {Screen::Schapcontrole, Screen::Klantlijst, Screen::Beheer, Screen::Aanvullen,
+                          Screen::NewAantal, Screen::Verzamelen, Screen::Besteloverzicht, Screen::OverzichtZIVOSales,
+                          Screen::Pakbon, Screen::Dagafsluiting, Screen::Laadcontrole, Screen::Route,
+                          Screen::Documenten, Screen::Reservekopie, Screen::EmailInstellingen, Screen::Uitgaand}) {
+        QDialog* dialog = ScreenFor(screen);
+        ASSERT_NE(dialog, nullptr) << static_cast<int>(screen);
+        EXPECT_EQ(dialog->parent(), mainMenu.get()) << dialog->objectName().toStdString();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(made().size(), 17);
 }
 
 // Over the buttons, in colour, while the last backup is more than a day old.
