@@ -96,6 +96,8 @@ TEST_F(DocumentPrintTest, OnARollPrinterANoteIsOneColumnAsWideAsThePaperAndAsLon
     }
     const Printed three = Print("roll80", DeliveryNoteDocument(SampleNote(3), "P. de Vries"), Scribble());
     const Printed many = Print("roll80", DeliveryNoteDocument(SampleNote(200), "P. de Vries"), Scribble());
+    ASSERT_FALSE(three.pages.empty());
+    ASSERT_FALSE(many.pages.empty());
     EXPECT_LT(three.pages[0].height, 842) << "no blank A4 tail";
     EXPECT_GT(many.pages[0].height, 20 * three.pages[0].height / 2);
 }
@@ -111,6 +113,7 @@ TEST_F(DocumentPrintTest, EachDocumentFitsEachPaper) {
     for (const PaperCase& paper : papers) {
         SCOPED_TRACE(paper.queue);
         const Printed dayClose = Print(paper.queue, DayClose());
+        ASSERT_FALSE(dayClose.pages.empty());
         EXPECT_NEAR(dayClose.pages.front().width, paper.width, 0.6);
         EXPECT_GE(dayClose.smallestText, paper.smallestText - 0.01);
         for (const char* part : {"Dagafsluiting 05-03-2024", "Pindakaas 350g", "Tekort: 2 stuks", "Thee groen",
@@ -118,6 +121,7 @@ TEST_F(DocumentPrintTest, EachDocumentFitsEachPaper) {
             EXPECT_NE(dayClose.text.find(part), std::string::npos) << part;
 
         const Printed loadCheck = Print(paper.queue, LoadCheck(), signature);
+        ASSERT_FALSE(loadCheck.pages.empty());
         EXPECT_NEAR(loadCheck.pages.front().width, paper.width, 0.6);
         for (const char* part : {"Laadcontrole", "Regels 37 van 52, stuks 410 van 436", "Pindakaas 350g",
                                  "Teveel: 1 stuk", "Geladen en geteld door", "Naam: P. de Vries"})
@@ -134,6 +138,7 @@ TEST_F(DocumentPrintTest, AnA4PrinterGetsTheA4Pages) {
     const Printed printed = Print("a4", note, Scribble());
     EXPECT_EQ(printed.lines, PdfLayoutLines(folder.File("a4.pdf")));
     EXPECT_EQ(printed.pages.size(), size_t(PdfPageCount(folder.File("a4.pdf"))));
+    ASSERT_FALSE(printed.pages.empty());
     EXPECT_NEAR(printed.pages.front().height, 841.9, 0.6);
 }
 
