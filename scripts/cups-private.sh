@@ -15,7 +15,8 @@
 set -euo pipefail
 
 action=${1:?start or stop}
-dir=$(realpath -m "${2:?folder}")
+link=$(realpath -ms "${2:?folder}")
+dir=$(realpath -m "$link")
 socket="$dir/cups.sock"
 pidfile="$dir/cupsd.pid"
 
@@ -82,6 +83,16 @@ start() {
   if running_pid >/dev/null; then
     echo "$socket"
     return 0
+  fi
+  mkdir -p "$dir"
+  # As root, cupsd runs its jobs as "lp", which must reach the folder. A folder inside one
+  # that others cannot enter (mktemp -d makes them 0700) gives way to one of its own in
+  # /tmp, which DIR then names and which stopping removes.
+  if [[ $(id -u) -eq 0 ]] && ! runuser -u lp -- test -x "$dir" 2>/dev/null; then
+    rm -rf "$dir"
+    dir=$(mktemp -d /tmp/zivo-cups-XXXXXX)
+    ln -s "$dir" "$link"
+    socket="$dir/cups.sock" pidfile="$dir/cupsd.pid"
   fi
   mkdir -p "$dir"/{spool,tmp,cache,state,log,out,ppd}
   # The filter hands the PDF on unchanged: what the program sent is what the file holds.
@@ -175,6 +186,10 @@ stop() {
     done
   fi
   rm -f "$pidfile"
+  if [[ -L $link && $dir == /tmp/zivo-cups-* ]]; then
+    rm -rf "$dir"
+    rm -f "$link"
+  fi
 }
 
 owner_pid=${3:-}
